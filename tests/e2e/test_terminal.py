@@ -131,6 +131,40 @@ def test_esc_is_acted_on_within_100_ms():
         assert max(closing) < 0.1, closing
 
 
+def test_mouse_clicks_choose_entries_and_press_buttons():
+    with start() as s:
+        s.send_raw(b"\x1b[<0;21;1M\x1b[<0;21;1m")  # click on the title "Datei"
+        s.wait_for("Speichern")
+        row = next(i for i, line in enumerate(s.screen()) if "Speichern" in line) + 1
+        col = s.screen()[row - 1].index("Speichern") + 1
+        s.send_raw(b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row))
+        s.wait_for("Gewählt: Menü 1 Eintrag 2")
+        open_file_menu(s)
+        s.send("Enter")
+        s.wait_for("Gold ändern")
+        row = next(i for i, line in enumerate(s.screen()) if "Abbruch" in line) + 1
+        col = s.screen()[row - 1].index("Abbruch") + 1
+        s.send_raw(b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row))
+        s.wait_for("Dialog abgebrochen")
+
+
+def test_closing_the_terminal_ends_the_program():
+    with start() as s:
+        pid = demo_pid(s)
+        s._tmux("kill-session", "-t", "t")
+        deadline = time.time() + 1.0
+        while time.time() < deadline and os.path.exists("/proc/%d" % pid):
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    break
+            time.sleep(0.02)
+        alive = os.path.exists("/proc/%d" % pid)
+        if alive:
+            with open("/proc/%d/stat" % pid) as f:
+                alive = f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        assert not alive, "dialog_demo still runs 1 s after its terminal closed"
+
+
 def test_terminal_restored_after_beenden():
     with start() as s:
         open_file_menu(s)
@@ -211,6 +245,8 @@ def test_terminal_types_and_plain_locale():
             s.send("M-d")
             s.wait_for(entry)
             attrs = s.screen_with_attributes()
+            if lang == "C":  # frames from the line-drawing set (tmux shows it as SO ... SI)
+                assert "\x0elqq" in attrs, attrs[:400]
             if term == "vt100":
                 # no colour: the pull-down reverse, the highlighted entry not
                 assert "\x1b[7m" in attrs and "38;5" not in attrs, (term, attrs[:300])
@@ -288,6 +324,8 @@ if __name__ == "__main__":
         test_umlauts_and_frames_appear_as_unicode,
         test_alt_letter_f10_and_esc_work,
         test_esc_is_acted_on_within_100_ms,
+        test_mouse_clicks_choose_entries_and_press_buttons,
+        test_closing_the_terminal_ends_the_program,
         test_terminal_restored_after_beenden,
         test_terminal_restored_after_signals,
         test_terminal_restored_after_a_crash,
