@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "savegame/party_model.h"
-#include "shell/game_file.h"
+#include "savegame/saved_game.h"
 #include "ui/toolkit.h"
 
 namespace q4 {
@@ -35,7 +35,7 @@ struct App {
     FileServices& files;
 
     PartyModel party{};
-    std::unique_ptr<GameFile> game;  // the open saved game; null before the first "Öffnen"
+    std::optional<SavedGame> game;  // the open saved game; none before the first "Öffnen"
 
     std::string saveFilePath;  // empty: no saved game open
     int currentCharacter = 0;  // roster slot 1..20, 0 = none

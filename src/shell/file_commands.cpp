@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/file_services.h"
+#include "savegame/saved_game.h"
 #include "savegame/file_dialog.h"
 #include "shell/party_roster.h"
 #include "ui/cp437.h"
@@ -38,6 +39,18 @@ void report(App& app, const char* headline, const std::string& path, const std::
     app.toolkit.messageBox(toCp437(" Fehler "), lines, {toCp437("  ^Ok  ")});
 }
 
+constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert:";
+
+bool confirmOverwrite(App& app) {
+    std::vector<std::string> lines{toCp437("Ein anderes Programm hat diese Datei seit dem Laden verändert:")};
+    for (std::string& line : pathLines(app.saveFilePath)) lines.push_back(line);
+    lines.push_back("");
+    lines.push_back(toCp437("Mit dem Stand des Editors überschreiben?"));
+    int choice = app.toolkit.messageBox(toCp437(" Datei verändert "), lines,
+                                        {toCp437(" ^Überschreiben "), toCp437(" ^Abbrechen ")});
+    return choice == 1;
+}
+
 }  // namespace
 
 void useDialogDisplaySettings(App& app) {
@@ -47,21 +60,22 @@ void useDialogDisplaySettings(App& app) {
 }
 
 bool openSavedGame(App& app, const std::string& path) {
-    auto opened = GameFile::open(path);
+    Result<SavedGame> opened = openSavedGame(path);
     if (!opened.ok()) {
-        report(app, "Die Datei kann nicht geöffnet werden:", path, opened.error());
+        report(app, "Die Datei kann nicht geöffnet werden:", path, opened.error().reason);
         return false;
     }
     // Read everything into fresh copies first, so a failure leaves the open game as it was.
-    std::unique_ptr<GameFile> game = opened.take();
+    SavedGame& game = opened.value();
     RosterNames names{};
     PartyModel party{};
-    std::string error;
-    if (!game->readRoster(names, error) || !game->load(party, error)) {
-        report(app, "Der Spielstand kann nicht gelesen werden:", path, error);
+    Status status = readRoster(game, names);
+    if (status.ok()) status = loadSavedGame(game, party);
+    if (!status.ok()) {
+        report(app, "Der Spielstand kann nicht gelesen werden:", path, status.error().reason);
         return false;
     }
-    app.game = std::move(game);
+    app.game.emplace(std::move(game));
     app.saveFilePath = path;
     app.party = party;
     setRoster(app, names);
@@ -86,24 +100,18 @@ void openCommand(App& app) {
 
 void saveCommand(App& app) {
     if (!app.game) return;
-    std::string error;
-    switch (app.game->diskState(error)) {
-        case GameFile::DiskState::asLoaded:
-            break;
-        case GameFile::DiskState::changed: {
-            int choice = app.toolkit.messageBox(
-                toCp437(" Datei geändert "),
-                {toCp437("Ein anderes Programm hat die Datei seit dem Laden verändert:")} ,
-                {toCp437(" ^Überschreiben "), toCp437(" ^Abbrechen ")});
-            if (choice != 1) return;
-            break;
-        }
-        case GameFile::DiskState::unreadable:
-            report(app, "Der Spielstand wurde NICHT gespeichert:", app.saveFilePath, error);
-            return;
+    Result<bool> changed = fileChangedSinceLoad(*app.game);
+    if (!changed.ok()) {
+        report(app, notSaved, app.saveFilePath, changed.error().reason);
+        return;
     }
-    if (!app.game->save(app.party, error))
-        report(app, "Der Spielstand wurde NICHT gespeichert:", app.saveFilePath, error);
+    OnChangedFile onChanged = OnChangedFile::refuse;
+    if (changed.value()) {
+        if (!confirmOverwrite(app)) return;
+        onChanged = OnChangedFile::overwrite;
+    }
+    Status saved = saveSavedGame(*app.game, app.party, onChanged);
+    if (!saved.ok()) report(app, notSaved, app.saveFilePath, saved.error().reason);
 }
 
 }  // namespace q4

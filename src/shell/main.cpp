@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_services.h"
+#include "platform/posix_file_services.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/file_commands.h"
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     {
         CursesTerminal terminal;
         Toolkit toolkit(terminal);
-        auto files = makePosixFileServices();
-        App app(toolkit, *files);
+        PosixFileServices files;
+        App app(toolkit, files);
         startUp(app);
         if (!commandLine.file.empty()) {
             useDialogDisplaySettings(app);

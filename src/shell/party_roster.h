@@ -1,13 +1,8 @@
 #pragma once
 // The roster menus' entries and the selection of a character.
-#include <array>
-#include <cstdint>
-
 #include "shell/app.h"
 
 namespace q4 {
-
-using RosterNames = std::array<std::array<std::uint8_t, layout::record::nameLength>, layout::characterCount>;
 
 // Before any saved game is open: slots 1 and 11 are separator lines, the rest empty.
 void setPlaceholderRoster(App& app);

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_services.h"
+#include "platform/posix_file_services.h"
 #include "savegame/party_model.h"
 #include "shell/app.h"
 #include "shell/command_loop.h"
+#include "ui/cp437.h"
 #include "ui/terminal_scripted.h"
 #include "ui/toolkit.h"
 
@@ -65,9 +66,19 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // True when some presented screen showed `utf8` (a message box is gone again
+    // by the time the command returns).
+    bool someScreenShowed(const std::string& utf8) const {
+        for (const Screen& screen : terminal_.screens())
+            for (int row = 1; row <= Screen::rows; ++row)
+                if (cp437ToUtf8(screen.text(row, 1, Screen::cols)).find(utf8) != std::string::npos)
+                    return true;
+        return false;
+    }
+
     // An App whose "Editieren" entries only record that they ran.
     void startApp() {
-        app_ = std::make_unique<App>(toolkit_, *files_);
+        app_ = std::make_unique<App>(toolkit_, files_);
         startUp(*app_);
         commands_ = editCommands();
         for (EditCommand& c : commands_) {
@@ -93,7 +104,7 @@ protected:
     std::filesystem::path dir_;
     ScriptedTerminal terminal_;
     Toolkit toolkit_{terminal_};
-    std::unique_ptr<FileServices> files_ = makePosixFileServices();
+    PosixFileServices files_;
     std::unique_ptr<App> app_;
     std::vector<EditCommand> commands_;
     std::vector<int> ran_;

@@ -87,12 +87,10 @@ TEST_F(ShellTest, ARefusedFileChangesNothingAndSaysWhy) {
     std::ofstream(shortPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(tooShort.data()), static_cast<std::streamsize>(tooShort.size()));
 
-    terminal_.key(key::enter);  // confirms the message box
+    terminal_.pause().key(key::enter);  // the message box shows, then Enter confirms it
     EXPECT_FALSE(openSavedGame(*app_, shortPath));
-    bool namesFile = false;
-    for (int row = 1; row <= Screen::rows; ++row)
-        if (terminal_.rowUtf8(row).find("KURZ.SAV") != std::string::npos) namesFile = true;
-    EXPECT_TRUE(namesFile) << "the message names the file";
+    EXPECT_TRUE(someScreenShowed("KURZ.SAV")) << "the message names the file";
+    EXPECT_TRUE(someScreenShowed("zu kurz")) << "and says why";
     EXPECT_EQ(app_->saveFilePath, good);
     EXPECT_EQ(app_->currentCharacter, 1);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 42);
