@@ -29,10 +29,12 @@ struct RosterEntry {
 };
 
 struct App {
-    App(Toolkit& toolkit, FileServices& files) : toolkit(toolkit), files(files) {}
+    App(Toolkit& toolkit, FileServices& files, SystemCalls& systemCalls = SystemCalls::real())
+        : toolkit(toolkit), files(files), systemCalls(systemCalls) {}
 
     Toolkit& toolkit;
     FileServices& files;
+    SystemCalls& systemCalls;  // of the saved-game file; tests make them fail
 
     PartyModel party{};
     std::optional<SavedGame> game;  // the open saved game; none before the first "Öffnen"

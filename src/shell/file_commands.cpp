@@ -60,7 +60,7 @@ void useDialogDisplaySettings(App& app) {
 }
 
 bool openSavedGame(App& app, const std::string& path) {
-    Result<SavedGame> opened = openSavedGame(path);
+    Result<SavedGame> opened = openSavedGame(path, app.systemCalls);
     if (!opened.ok()) {
         report(app, "Die Datei kann nicht geöffnet werden:", path, opened.error().reason);
         return false;
