@@ -75,6 +75,9 @@ void Toolkit::setWindowShadow(int mode) {
 void Toolkit::setListHeight(int rows) {
     impl_->listHeight = std::clamp(rows, 1, Screen::rows);
 }
+void Toolkit::setListMoveEndsRun(bool on) {
+    impl_->listMoveEndsRun = on;
+}
 void Toolkit::setFieldWidthLimit(int columns) {
     impl_->fieldWidthLimit = std::clamp(columns, 1, Screen::cols);
 }
@@ -141,7 +144,8 @@ int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int 
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
-                                            listCol, width, impl_->listHeight, items, selection));
+                                            listCol, width, impl_->listHeight, items, selection,
+                                            impl_->listMoveEndsRun));
 }
 
 void Toolkit::drawFrame(int row, int col, int height, int width) {

@@ -106,6 +106,54 @@ TEST(ListBox, CallerMayChangeItemsAndSelectionThenRedraw) {
     EXPECT_EQ(textAt(s, 6, 14, 1), " ");  // no scroll bar for two items
 }
 
+TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedTerminal&)> script;
+        int selection;
+        KeyCode pressed;
+    };
+    const Case cases[] = {
+        {"Down",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::down});
+         },
+         2, key::down},
+        {"End",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::end});
+         },
+         10, key::end},
+        {"Up at the top moves nothing",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::up, key::enter});
+         },
+         1, key::enter},
+        {"click", [](ScriptedTerminal& t) { t.click(8, 6); }, 3, 0},
+        {"click on the chosen item moves nothing",
+         [](ScriptedTerminal& t) { t.click(6, 6).key(key::enter); }, 1, key::enter},
+    };
+    for (const Case& c : cases) {
+        ScriptedTerminal term;
+        Toolkit tk(term);
+        std::vector<std::string> items{"Eins",  "Zwei",   "Drei", "Vier", "Fuenf",
+                                       "Sechs", "Sieben", "Acht", "Neun", "Zehn"};
+        std::string number;
+        int selection = 1;
+        int row = 2, col = 2;
+        tk.openDialog(row, col, 16, 50, "", 1);
+        tk.setListHeight(4);
+        tk.setListMoveEndsRun(true);
+        tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);
+        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+        c.script(term);
+        EXPECT_EQ(tk.runDialog(), 2) << c.what;
+        EXPECT_EQ(tk.lastKey(), key::enter) << c.what;
+        EXPECT_EQ(tk.lastPressedKey(), c.pressed) << c.what;
+        EXPECT_EQ(selection, c.selection) << c.what;
+    }
+}
+
 TEST(ListBox, WheelScrollsWithoutChoosing) {
     Controls d;
     d.term.wheel(7, 6, false);
