@@ -96,6 +96,7 @@ void Toolkit::openDialog(int& row, int& col, int height, int width, std::string_
     width = std::clamp(width, 1, Screen::cols);
     if (row == 0) row = (Screen::rows - height) / 2 + 1;
     if (col == 0) col = (Screen::cols - width) / 2 + 1;
+    impl_->listMoveEndsRun = false;
     impl_->dialogs.push_back(std::make_unique<Dialog>(
         impl_->screen, dialogColours(impl_->palette), WindowPlacement{row, col, height, width},
         title, framed != 0, impl_->windowShadow == 2));

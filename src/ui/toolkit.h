@@ -80,7 +80,8 @@ public:
     int dialogPalette() const;
     void setWindowShadow(int mode);  // 2: right of and below each window; 0: none
     void setListHeight(int rows);    // read when a list box is added
-    // Read when a list box is added; off at start. When on, moving that list's
+    // Read when a list box is added; off at start and again after every
+    // openDialog, so it holds for one window only. When on, moving that list's
     // highlight ends the run at once, as Enter in the list (lastPressedKey() is
     // the moving key, 0 for a click), so that the caller can show at once what
     // depends on the choice (the item editors rebuild their dialog).

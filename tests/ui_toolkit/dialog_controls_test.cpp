@@ -154,6 +154,21 @@ TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
     }
 }
 
+TEST(ListBox, ListMoveEndsRunHoldsForOneWindowOnly) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    std::vector<std::string> items{"Eins", "Zwei"};
+    int selection = 1;
+    int row = 2, col = 2;
+    tk.setListMoveEndsRun(true);
+    tk.openDialog(row, col, 16, 50, "", 1);
+    tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+    term.keys({key::down, key::enter});
+    EXPECT_EQ(tk.runDialog(), 1);
+    EXPECT_EQ(tk.lastPressedKey(), key::enter);
+    EXPECT_EQ(selection, 2);
+}
+
 TEST(ListBox, WheelScrollsWithoutChoosing) {
     Controls d;
     d.term.wheel(7, 6, false);
