@@ -208,14 +208,15 @@ KeyCode Toolkit::lastPressedKey() const {
 void Toolkit::closeDialog() {
     if (impl_->dialogs.empty()) return;
     impl_->dialogs.back()->restoreBeneath();
-    closeDialogKeepScreen();
+    impl_->dialogs.pop_back();
+    impl_->screen.cursor.visible = false;
+    if (Dialog* d = impl_->top()) d->redraw();  // the cursor of the window beneath
 }
 
 void Toolkit::closeDialogKeepScreen() {
     if (impl_->dialogs.empty()) return;
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
-    if (Dialog* d = impl_->top()) d->redraw();  // the cursor of the window beneath
 }
 
 // ----- menu bar -----------------------------------------------------------

@@ -271,6 +271,18 @@ TEST(MenuBar, ClickOutsideClosesAndClickOnTitleOpens) {
     EXPECT_EQ(textAt(s, 2, 58, 1), " ");
 }
 
+TEST(MenuBar, QuitWhileAPullDownIsOpenLeavesWithEscAndClosesIt) {
+    MenuFixture f;
+    const Screen before = f.tk.screen();
+    f.result = {7, 7};
+    f.term.alt('d').key(key::down).quit();
+    f.tk.runMenuBar();
+    EXPECT_TRUE(f.tk.quitRequested());
+    EXPECT_EQ(f.tk.lastKey(), key::escape);
+    EXPECT_EQ(f.result[0], 7);
+    EXPECT_TRUE(test::sameCells(f.tk.screen(), before));
+}
+
 TEST(MenuBar, CursorCallbackIsToldToHideWhenTheBarWaits) {
     MenuFixture f;
     std::vector<int> calls;
