@@ -179,8 +179,10 @@ int Toolkit::Impl::run() {
         lastKey = lastPressedKey = key::escape;
         return 0;
     }
-    d->beginRun();
+    // The cursor callback first: the program may hide the cursor there, and the
+    // focused field then shows it again at its caret.
     if (!input.quitRequested()) input.startWaiting();
+    d->beginRun();
     for (;;) {
         const auto event = input.next();
         if (!event) {  // the program is asked to end: every dialog cancels

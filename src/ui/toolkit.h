@@ -121,7 +121,10 @@ public:
     int runDialog();
     // The key that ended the last run (Enter 0x1C0D, Esc 0x011B).
     KeyCode lastKey() const;
-    // The key actually pressed last inside the focused control.
+    // The key actually pressed last inside the focused control: the hot key that
+    // pressed a button, the moving key of a list that ends runs on moves (see
+    // setListMoveEndsRun); Enter for a click on a button or a double click in a
+    // list, 0 for a click that only moved a list.
     KeyCode lastPressedKey() const;
     void closeDialog();            // restores the screen beneath
     void closeDialogKeepScreen();  // leaves the dialog's image on the screen

@@ -382,6 +382,15 @@ TEST(Presenting, CursorCallbackHearsZeroWhenARunStarts) {
     EXPECT_EQ(calls, (std::vector<int>{0, 0}));
 }
 
+TEST(Presenting, FocusedFieldShowsTheCursorEvenWhenTheCursorCallbackHidesIt) {
+    Controls d;
+    d.tk.setCursorCallback([&](int v) { d.tk.screen().cursor.visible = v != 0; });
+    EXPECT_THROW(d.run(), ScriptExhausted);
+    EXPECT_TRUE(d.term.lastScreen().cursor.visible);
+    EXPECT_EQ(d.term.lastScreen().cursor.row, 3);
+    EXPECT_EQ(d.term.lastScreen().cursor.col, 15);
+}
+
 TEST(Presenting, IdleCallbackMayDrawAndRemoveItself) {
     Controls d;
     int calls = 0;
