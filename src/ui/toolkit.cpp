@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::string> splitItems(std::string_view items) {
     std::vector<std::string> out;
+    if (items.empty()) return out;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = items.find(':', start);

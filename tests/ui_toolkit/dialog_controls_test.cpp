@@ -333,6 +333,19 @@ TEST(TextField, ScrollsWithinItsShownWidth) {
     EXPECT_EQ(term.lastScreen().cursor.col, 3);
 }
 
+TEST(TextField, ShowsItsStartWithoutTheFocus) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    std::string path;
+    int row = 1, col = 1;
+    tk.openDialog(row, col, 6, 60, "", 1);
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 40, path);
+    tk.addButton(4, 2, " ^Ok ");
+    term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
+    EXPECT_THROW(tk.runDialog(), ScriptExhausted);
+    EXPECT_EQ(textAt(term.lastScreen(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+}
+
 TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
     ScriptedTerminal term;
     Toolkit tk(term);
