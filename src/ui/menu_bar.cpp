@@ -114,20 +114,24 @@ void MenuBar::drawPullDown(Screen& screen) const {
     }
 }
 
-void MenuBar::moveSelection(int step) {
+// Highlights the next selectable entry from `from` in direction `step`, wrapping;
+// nothing changes in a menu without one.
+void MenuBar::moveSelection(int from, int step) {
     const int count = static_cast<int>(menu(open_).entries.size());
-    if (count == 0) return;
-    int entry = selected_;
+    int entry = from;  // 0 or count + 1 start at an end
     for (int i = 0; i < count; ++i) {
-        entry = ((entry - 1 + step) % count + count) % count + 1;
+        entry += step;
+        if (entry < 1) entry = count;
+        if (entry > count) entry = 1;
         if (selectable(open_, entry)) {
             selected_ = entry;
             break;
         }
     }
+    if (selected_ == 0) return;
     const PullDown p = pullDownOf(open_);
     if (selected_ > scroll_ + p.rows) scroll_ = selected_ - p.rows;
-    if (selected_ >= 1 && selected_ <= scroll_) scroll_ = selected_ - 1;
+    if (selected_ <= scroll_) scroll_ = selected_ - 1;
 }
 
 MenuBar::Outcome MenuBar::choose(Screen& screen, int entry) {
@@ -188,18 +192,16 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
             open(screen, open_ == menuCount() ? 1 : open_ + 1);
             return std::nullopt;
         case key::up:
-            moveSelection(-1);
+            moveSelection(selected_, -1);
             return std::nullopt;
         case key::down:
-            moveSelection(1);
+            moveSelection(selected_, 1);
             return std::nullopt;
         case key::home:
-            selected_ = 0;
-            moveSelection(1);
+            moveSelection(0, 1);
             return std::nullopt;
         case key::end:
-            selected_ = count + 1;
-            moveSelection(-1);
+            moveSelection(count + 1, -1);
             return std::nullopt;
         case key::enter:
             return choose(screen, selected_);

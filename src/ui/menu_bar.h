@@ -50,7 +50,7 @@ class MenuBar {
     void open(Screen& screen, int menu);
     void close(Screen& screen);
     void drawPullDown(Screen& screen) const;
-    void moveSelection(int step);
+    void moveSelection(int from, int step);
     Outcome choose(Screen& screen, int entry);
     Outcome onKey(Screen& screen, KeyCode key);
     Outcome onMouse(Screen& screen, const MouseEvent& mouse);

@@ -204,16 +204,19 @@ TEST(MenuBar, SeparatorIsNeverChosen) {
     MenuFixture f;
     f.result = {7, 7};
     // The placeholder roster menu holds only a separator line.
-    f.term.alt('p').keys({key::down, key::enter}).click(3, 30).key(key::escape);
+    f.term.alt('p')
+        .keys({key::down, key::up, key::end, key::home, key::enter})
+        .click(3, 30)
+        .key(key::escape);
     f.tk.runMenuBar();
     EXPECT_EQ(f.tk.lastKey(), key::escape);
     EXPECT_EQ(f.result[0], 7);
     EXPECT_EQ(f.result[1], 7);
 }
 
-TEST(MenuBar, SeparatorOnlyMenuShowsOneLine) {
+TEST(MenuBar, SeparatorOnlyMenuShowsOneLineWhateverKeysMove) {
     MenuFixture f;
-    f.term.alt('p');
+    f.term.alt('p').keys({key::end, key::down, key::up, key::home});
     const Screen& s = f.waitingScreen();
     expectRow(s, 2, {{27, "┌─────────────┐", 0x78}});
     expectRow(s, 3, {{27, "├─────────────┤", 0x78}});
@@ -269,6 +272,18 @@ TEST(MenuBar, ClickOutsideClosesAndClickOnTitleOpens) {
     const Screen& s = f.waitingScreen();
     EXPECT_EQ(s.attr(1, 60), 0x70);  // closed again
     EXPECT_EQ(textAt(s, 2, 58, 1), " ");
+}
+
+TEST(MenuBar, QuitWhileAPullDownIsOpenLeavesWithEscAndClosesIt) {
+    MenuFixture f;
+    const Screen before = f.tk.screen();
+    f.result = {7, 7};
+    f.term.alt('d').key(key::down).quit();
+    f.tk.runMenuBar();
+    EXPECT_TRUE(f.tk.quitRequested());
+    EXPECT_EQ(f.tk.lastKey(), key::escape);
+    EXPECT_EQ(f.result[0], 7);
+    EXPECT_TRUE(test::sameCells(f.tk.screen(), before));
 }
 
 TEST(MenuBar, CursorCallbackIsToldToHideWhenTheBarWaits) {
