@@ -261,6 +261,23 @@ def test_terminal_types_and_plain_locale():
                 raise AssertionError("%s %s: %s" % (term, lang, e))
 
 
+def test_colours_follow_the_terminal_and_the_grey_palette():
+    # The menu bar: title light grey on red (0x47), bar black on light grey (0x70).
+    cases = [
+        ("xterm-256color", "", ["38;5;248m", "48;5;124m", "38;5;16m", "48;5;248m"]),
+        ("xterm-256color", "--grey", ["38;5;249m", "48;5;124m", "48;5;249m"]),
+        ("xterm-16color", "", ["\x1b[37m", "\x1b[41m", "\x1b[30m", "\x1b[47m"]),  # red is ANSI 1
+    ]
+    for term, args, expected in cases:
+        with tmuxlib.Session(demo_command(args), term=term) as s:
+            s.wait_for("Quorvandel")
+            bar = s.screen_with_attributes().split("\n")[0]
+            for sequence in expected:
+                assert sequence in bar, "%s %s: %r not in %r" % (term, args, sequence, bar)
+            if args == "--grey":
+                assert "48;5;248m" not in bar, bar
+
+
 def wait_quiet(path, quiet=0.3, timeout=5):
     """The size of `path` once it stopped growing for `quiet` seconds."""
     deadline = time.time() + timeout
@@ -332,5 +349,6 @@ if __name__ == "__main__":
         test_ctrl_z_suspends_and_fg_redraws,
         test_resize_centres_and_small_windows_get_a_notice,
         test_terminal_types_and_plain_locale,
+        test_colours_follow_the_terminal_and_the_grey_palette,
         test_measure_bytes_and_idle_cpu,
     ])
