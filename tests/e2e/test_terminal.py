@@ -20,7 +20,7 @@ def demo_command(args="", wrapper=True):
     if not wrapper:
         return "%s %s" % (DEMO, args)
     # `trap : INT` keeps this shell alive when Ctrl+C reaches the whole group.
-    return ("sh -c 'trap : INT; %s %s; echo EXIT:$?; stty -a; sleep 600'" % (DEMO, args))
+    return ("sh -c 'trap : INT; %s %s; echo EXIT:$?; stty -a; echo STTY-DONE; sleep 600'" % (DEMO, args))
 
 
 def start(args="", **kw):
@@ -66,6 +66,7 @@ def tmux_flag(session, name):
 def assert_terminal_restored(session):
     """After the program: shell modes back, alternate screen left, cursor shown, no mouse."""
     session.wait_for("EXIT:0")
+    session.wait_for("STTY-DONE")
     text = session.text()
     assert re.search(r"(^|\s)icanon(\s|$)", text), "ICANON is off:\n" + text
     assert re.search(r"(^|\s)echo(\s|$)", text), "ECHO is off:\n" + text
@@ -190,6 +191,7 @@ def test_terminal_restored_after_a_crash():
     with start() as s:
         os.kill(demo_pid(s), 11)  # SIGSEGV: the crash handler restores, then the default action
         s.wait_for("EXIT:139")
+        s.wait_for("STTY-DONE")
         text = s.text()
         assert re.search(r"(^|\s)icanon(\s|$)", text) and re.search(r"(^|\s)echo(\s|$)", text), text
         assert tmux_flag(s, "alternate_on") == "0"
