@@ -100,7 +100,7 @@ TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
     if (wakeRead >= 0) throw std::logic_error("only one TerminalIo per process");
     std::array<int, 2> fds{};
     if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("Interner Fehler (pipe): ") + std::strerror(errno));
     }
     wakeRead = fds[0];
     wakeWrite = fds[1];
