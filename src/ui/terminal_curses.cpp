@@ -191,7 +191,13 @@ CursesTerminal::Impl::Impl() {
         throw std::runtime_error(std::string("Der Terminaltyp \"") + (term ? term : "") +
                                  "\" ist unbekannt (Umgebungsvariable TERM).");
     }
-    writer.emplace(terminalCodes(utf8));
+    try {
+        writer.emplace(terminalCodes(utf8));
+    } catch (...) {
+        endwin();
+        delscreen(curses);
+        throw;
+    }
     mouse = !capability("kmous").empty();
     io.setCrashRestoreSequence((mouse ? std::string(mouseOff) : std::string()) +
                                capability("sgr0") + capability("cnorm") + capability("rmcup"));
