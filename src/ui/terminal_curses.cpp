@@ -220,7 +220,7 @@ void CursesTerminal::Impl::takeOver() {
     if (mouse) send(mouseOn);
     active = true;
     readLayout();
-    repaintNeeded = false;  // the terminal is blank: an update draws everything
+    repaintNeeded = true;
     noticeShown = false;
 }
 
