@@ -193,9 +193,9 @@ KeyDecoder::Parse KeyDecoder::parseOne(std::string_view bytes, bool final, std::
         case 0x09:
             emitKey(out, key::tab);
             return Parse::done;
-        case 0x03:
+        case 0x03:  // Ctrl+C, where the terminal does not make it a signal
             out.push_back(InputEvent::ofQuit());
-            return Parse::done;  // Ctrl+C
+            return Parse::done;
         case 0x00:
             return Parse::done;
         default:

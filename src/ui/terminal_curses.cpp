@@ -357,6 +357,9 @@ InputEvent CursesTerminal::waitEvent() {
             case TerminalIo::Wake::input:
                 t.readInput();
                 break;
+            case TerminalIo::Wake::failed:
+                t.quit = true;  // rather end than spin
+                break;
             case TerminalIo::Wake::signal:
             case TerminalIo::Wake::timeout:
                 break;  // looked at in the next round
