@@ -382,5 +382,26 @@ TEST_F(ItemEditorTest, EveryEditorEndsWithEnterOnItsOkAndAbbruchControls) {
     }
 }
 
+TEST_F(ItemEditorTest, HotKeysAndClicksPressOkAndAbbruch) {
+    const ItemEditorDescription& d = itemEditorDescription(ItemCategory::armour);
+    ItemSlots& armour = character().armour;
+    armour[1].kind = 2;
+    terminal.alt('a');  // Abbruch
+    editArmour(context());
+    EXPECT_EQ(armour[1].kind, 2);
+    terminal.click(d.row + 13, d.col + 11 + 3);  // on " Abbruch "
+    editArmour(context());
+    EXPECT_EQ(armour[1].kind, 2);
+    terminal.click(d.row + 13, d.col + 30 + 4);  // on "   Ok   "
+    editArmour(context());
+    EXPECT_EQ(armour[0].kind, 2);
+    armour[0].kind = 0;
+    armour[1].kind = 3;
+    terminal.alt('o');  // Ok
+    editArmour(context());
+    EXPECT_EQ(armour[0].kind, 3);
+    EXPECT_EQ(terminal.remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace q4
