@@ -157,4 +157,13 @@ void flagsFromMarks(int marks, std::span<int> flags) {
     for (std::size_t item = 0; item < flags.size(); ++item) flags[item] = (marks >> item) & 1;
 }
 
+std::string checkListItems(std::span<const std::string> texts) {
+    std::string items;
+    for (std::size_t item = 0; item < texts.size(); ++item) {
+        if (item > 0) items += ':';
+        items += texts[item];
+    }
+    return items;
+}
+
 }  // namespace q4

@@ -72,4 +72,8 @@ void flagsFromMarks(int marks, std::span<int> flags, std::span<const int> indexe
 int marksFromFlags(std::span<const int> flags, HeldWhen rule);
 void flagsFromMarks(int marks, std::span<int> flags);
 
+// The items of a check list as the toolkit takes them: the texts joined with
+// ":" between them, none after the last.
+std::string checkListItems(std::span<const std::string> texts);
+
 }  // namespace q4

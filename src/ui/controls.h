@@ -150,6 +150,7 @@ class ListBox : public Control {
     int& selection_;
     int top_ = 1;          // the item in the first row
     int lastCurrent_ = 0;  // the highlight when last drawn: a change scrolls it into view
+    bool scrollBarShown_ = false;
 };
 
 // A list of items with a mark each, bound to the caller's bit mask (bit k-1 = item k).

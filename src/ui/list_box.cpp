@@ -134,7 +134,13 @@ void ListBox::draw(const ControlView& view) {
         view.screen.fill(view.originRow + row_ + i, view.originCol + col_ + shown, 1,
                          width_ - shown, ' ', attr);
     }
-    if (hasScrollBar()) drawScrollBar(view, view.enabled ? c.scrollBar : c.listDisabled);
+    if (hasScrollBar()) {
+        drawScrollBar(view, view.enabled ? c.scrollBar : c.listDisabled);
+    } else if (scrollBarShown_) {  // the items got fewer: the bar goes
+        view.screen.fill(view.originRow + row_, view.originCol + col_ + width_, height_, 1, ' ',
+                         c.window);
+    }
+    scrollBarShown_ = hasScrollBar();
 }
 
 }  // namespace q4

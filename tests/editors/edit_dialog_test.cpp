@@ -186,5 +186,11 @@ TEST(CheckListMarks, IndexedListsTouchOnlyTheirOwnIndexes) {
     EXPECT_EQ(flags, (std::array<int, 6>{0, 1, 1, 9, 0, 0}));
 }
 
+TEST(CheckListMarks, ItemTextsAreJoinedWithColonsAndNoneAfterTheLast) {
+    const std::vector<std::string> texts{"Erster", "Zweiter ", " Dritter"};
+    EXPECT_EQ(checkListItems(texts), "Erster:Zweiter : Dritter");
+    EXPECT_EQ(checkListItems(std::vector<std::string>{}), "");
+}
+
 }  // namespace
 }  // namespace q4
