@@ -26,7 +26,8 @@ std::string bytesText(std::uint64_t count) {
 
 std::optional<FileError> refuseNonRegular(mode_t mode) {
     if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return FileError{FileProblem::directory, "Das ist ein Verzeichnis, keine Datei"};
+    if (S_ISDIR(mode))
+        return FileError{FileProblem::directory, "Das ist ein Verzeichnis, keine Datei"};
     if (S_ISFIFO(mode)) {
         return FileError{FileProblem::notRegularFile,
                          "Das ist eine benannte Pipe (FIFO), keine Datei"};
@@ -34,15 +35,17 @@ std::optional<FileError> refuseNonRegular(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return FileError{FileProblem::notRegularFile, "Das ist ein Gerät, keine Datei"};
     }
-    if (S_ISSOCK(mode)) return FileError{FileProblem::notRegularFile, "Das ist ein Socket, keine Datei"};
+    if (S_ISSOCK(mode))
+        return FileError{FileProblem::notRegularFile, "Das ist ein Socket, keine Datei"};
     return FileError{FileProblem::notRegularFile, "Das ist keine gewöhnliche Datei"};
 }
 
 std::optional<FileError> refuseShort(std::uint64_t size, std::uint64_t minimumSize) {
     if (size >= minimumSize) return std::nullopt;
     if (size == 0) {
-        return FileError{FileProblem::empty, "Die Datei ist leer (0 Bytes, ein Spielstand hat mindestens " +
-                                                 bytesText(minimumSize) + ")"};
+        return FileError{FileProblem::empty,
+                         "Die Datei ist leer (0 Bytes, ein Spielstand hat mindestens " +
+                             bytesText(minimumSize) + ")"};
     }
     return FileError{FileProblem::tooShort, "Die Datei ist zu kurz für einen Spielstand (" +
                                                 bytesText(size) + ", mindestens " +
@@ -122,7 +125,9 @@ SavedGameFile& SavedGameFile::operator=(SavedGameFile&& other) noexcept {
     return *this;
 }
 
-SavedGameFile::~SavedGameFile() { closeDescriptor(); }
+SavedGameFile::~SavedGameFile() {
+    closeDescriptor();
+}
 
 void SavedGameFile::closeDescriptor() {
     // Nothing was written through a descriptor that is being closed without a
@@ -171,8 +176,7 @@ Result<SavedGameFile> SavedGameFile::reopen() const {
 }
 
 Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string path,
-                                                std::string targetPath,
-                                                std::uint64_t minimumSize) {
+                                                std::string targetPath, std::uint64_t minimumSize) {
     // Refuse what is plainly no file before opening it: opening some devices
     // has effects of its own.
     struct stat info {};
@@ -200,8 +204,9 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     }
     if (file.fd_ < 0) {
         if (errno == ELOOP) {
-            return FileError{FileProblem::linkToLink,
-                             "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
+            return FileError{
+                FileProblem::linkToLink,
+                "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
         }
         if (errno == EISDIR) return *refuseNonRegular(S_IFDIR);
         if (errno == ENXIO) return *refuseNonRegular(S_IFIFO);
@@ -229,8 +234,9 @@ Status SavedGameFile::readAt(std::uint64_t offset, std::span<std::uint8_t> bytes
         });
         if (got < 0) return systemFileError(errno);
         if (got == 0) {
-            return FileError{FileProblem::tooShort,
-                             "Die Datei endet früher als erwartet; sie wurde wohl gerade verändert"};
+            return FileError{
+                FileProblem::tooShort,
+                "Die Datei endet früher als erwartet; sie wurde wohl gerade verändert"};
         }
         done += static_cast<std::size_t>(got);
     }

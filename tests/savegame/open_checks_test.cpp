@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 // Every open fails as it does for a file the user may not read.
 class NoPermissionCalls : public SystemCalls {
-public:
+  public:
     int open(const char*, int, mode_t) override {
         errno = EACCES;
         return -1;
@@ -182,7 +182,8 @@ TEST(SavedGameOpening, FollowsASymbolicLinkAndSavesIntoItsTargetInPlace) {
         Status saved = saveSavedGame(opened.value(), model);
         ASSERT_TRUE(saved.ok()) << c.what << ": " << saved.error().reason;
 
-        struct stat linkAfter {}, targetAfter {};
+        struct stat linkAfter {
+        }, targetAfter{};
         lstat(link.c_str(), &linkAfter);
         stat(game.c_str(), &targetAfter);
         EXPECT_TRUE(S_ISLNK(linkAfter.st_mode)) << c.what << ": the link was replaced";
