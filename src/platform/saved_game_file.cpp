@@ -281,10 +281,8 @@ Status SavedGameFile::flush() {
 
 Status writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     SystemCalls& calls) {
-    int fd = retryInterrupted([&] {
-        return calls.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
-    });
+    int fd = retryInterrupted(
+        [&] { return calls.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
     if (fd < 0) return systemFileError(errno);
     int errnum = writeAll(calls, fd, 0, bytes);
     if (errnum == 0 && retryInterrupted([&] { return calls.fsync(fd); }) != 0) errnum = errno;
