@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -130,9 +131,10 @@ SavedGameFile::~SavedGameFile() {
 }
 
 void SavedGameFile::closeDescriptor() {
-    // Nothing was written through a descriptor that is being closed without a
-    // completed flush, so its close result carries no news about the data.
-    if (fd_ >= 0) calls_->close(fd_);
+    // Releasing the descriptor goes straight to the system: its result carries
+    // no news about the data (every save was flushed or reported failed), and
+    // a game may outlive the SystemCalls object a test gave it.
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 

@@ -35,6 +35,8 @@ class SavedGameFile {
     // creates a file. A symbolic link is followed once: its target is the
     // file (a link to a link is refused). The file is opened for reading and
     // writing, or for reading only when it cannot be written (readOnly()).
+    // `calls` serves every operation but the final close, so it must outlive
+    // the operations, not the object.
     static Result<SavedGameFile> open(const std::string& path, std::uint64_t minimumSize,
                                       SystemCalls& calls = SystemCalls::real());
 

@@ -303,8 +303,6 @@ TEST(SavedGameFaults, EverySystemCallOfOpeningAndLoadingFailingInTurnKeepsTheMod
     const PartyModel untouched = demoParty();
     int cases = 0;
     for (std::size_t at = 0; at < openPath.size(); ++at) {
-        // The last close belongs to dropping the game, not to opening it.
-        if (openPath[at] == Call::close) continue;
         for (Fault fault : {Fault::eio, Fault::eintr, Fault::shortTransfer}) {
             if (fault == Fault::shortTransfer && !transfers(openPath[at])) continue;
             const std::string what = std::string(nameOf(fault)) + " at call " + std::to_string(at) +
