@@ -187,7 +187,7 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     }
     if (S_ISLNK(info.st_mode)) {
         return FileError{FileProblem::linkToLink,
-                         "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
+                         "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
     }
     if (auto refused = refuseNonRegular(info.st_mode)) return *refused;
 
@@ -206,9 +206,8 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     }
     if (file.fd_ < 0) {
         if (errno == ELOOP) {
-            return FileError{
-                FileProblem::linkToLink,
-                "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
+            return FileError{FileProblem::linkToLink,
+                             "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
         }
         if (errno == EISDIR) return *refuseNonRegular(S_IFDIR);
         if (errno == ENXIO) return *refuseNonRegular(S_IFIFO);
