@@ -287,6 +287,31 @@ TEST(SavedGameSafety, AChangeByAnotherProgramIsDetectedEvenWithSizeAndTimesPutBa
     }
 }
 
+TEST(SavedGameSafety, InAFileLargerThanTheKeptPartAChangeIsDetectedByBytesOrByTime) {
+    test::TempDir dir;
+    const std::string path = dir.file("BIG.SAV");
+    test::writeRandomGame(path, 97, keptBytesLimit + 4096);
+    for (std::size_t offset : {std::size_t{50}, keptBytesLimit + 100}) {
+        Loaded loaded = openAndLoad(path);
+        ASSERT_TRUE(loaded.game.ok());
+        if (offset < keptBytesLimit) {
+            changeBehindOurBack(path, offset);  // size and times put back: the bytes tell
+        } else {
+            // Beyond the kept part only the modification time can tell.
+            int fd = ::open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            const std::uint8_t byte = 0x42;
+            ASSERT_EQ(pwrite(fd, &byte, 1, static_cast<off_t>(offset)), 1);
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};  // a time of its own
+            ASSERT_EQ(futimens(fd, times), 0);
+            ::close(fd);
+        }
+        Result<bool> changed = fileChangedSinceLoad(loaded.game.value());
+        ASSERT_TRUE(changed.ok());
+        EXPECT_TRUE(changed.value()) << "offset " << offset;
+    }
+}
+
 TEST(SavedGameSafety, AFileReplacedByAnotherIsDetectedAndTheNewFileIsTheOneWritten) {
     test::TempDir dir;
     const std::string path = dir.file("GAME.SAV");
