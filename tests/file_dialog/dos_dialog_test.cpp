@@ -63,6 +63,18 @@ TEST(DosFileDialog, KeysChooseCancelOrKeepTheDialogOpen) {
              t.alt('d').key(key::down).key(key::enter);
          },
          0, true, "C:\\SPIELE\\SPIEL2.SAV", 0},
+        {"a name typed while a subdirectory is shown means a file there",
+         [](auto& t) {
+             t.alt('v').key(key::down).key(key::enter);  // ALT\ (the current directory stays)
+             t.alt('n').type("alt1.sav").key(key::enter);
+         },
+         0, true, "C:\\SPIELE\\ALT\\ALT1.SAV", 0},
+        {"a typed \"..\" shows the parent of the directory shown",
+         [](auto& t) {
+             t.alt('v').key(key::down).key(key::enter);
+             t.alt('n').type("..").key(key::enter).alt('d').key(key::enter);
+         },
+         0, true, "C:\\SPIELE\\SPIEL1.SAV", 0},
         {"Down, Right and Tab in the file list move on without choosing",
          [](auto& t) {
              t.alt('d').key(key::down).key(key::right).alt('d').key(key::tab).key(key::escape);
