@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "ui/utf8.h"
+
 namespace q4 {
 namespace {
 
@@ -74,57 +76,6 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
     return table;
 }
 
-// Decodes one UTF-8 sequence at `pos`; returns false for malformed input
-// (overlong forms, surrogates and values beyond U+10FFFF included).
-bool decodeUtf8(std::string_view s, std::size_t& pos, char32_t& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    int extra = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        out = lead;
-        ++pos;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return false;
-    }
-    if (pos + extra >= s.size()) return false;
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) return false;
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    pos += extra + 1;
-    out = value;
-    return true;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t c) {
@@ -142,11 +93,12 @@ std::string toCp437(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t u = 0;
-        if (!decodeUtf8(utf8, pos, u)) {
+        const utf8::Step step = utf8::decodeFirst(utf8.substr(pos));
+        if (step.status != utf8::Step::Status::ok) {
             throw std::invalid_argument("invalid UTF-8 in text: " + std::string(utf8));
         }
-        const int c = unicodeToCp437(u);
+        pos += step.length;
+        const int c = unicodeToCp437(step.value);
         if (c < 0) {
             throw std::invalid_argument("character not in code page 437 in text: " +
                                         std::string(utf8));
@@ -159,7 +111,7 @@ std::string toCp437(std::string_view utf8) {
 std::string cp437ToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 2);
-    for (char c : cp437) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : cp437) utf8::append(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+// How numbers travel between the party model and an editor's edit texts, how
+// entries are kept within their range, and how check-list marks map to flags.
+// Pure functions: no toolkit, no model. The editor cycle that uses them is in
+// editors/editor_cycle.h.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace q4 {
+
+// A value as an edit text: one blank before zero and positive values, "-" before
+// negative ones, no other padding (" 15", "-3", " 0", " 4294967295").
+std::string numberText(std::int64_t value);
+
+// `value` right-aligned in `width` columns (" 255" for width 4, "     0" for 6).
+std::string rightAligned(std::int64_t value, int width);
+
+// The leading number of a text, kept exactly: the whole part and where the
+// fraction lies relative to one half, so that comparisons and rounding are exact
+// over the whole range of the fields (up to 4294967295 and beyond).
+struct TextNumber {
+    enum class Fraction { none, belowHalf, half, aboveHalf };
+
+    bool negative = false;    // never set for a value that is zero
+    std::uint64_t whole = 0;  // saturates at the largest uint64 for absurdly long texts
+    Fraction fraction = Fraction::none;
+
+    // <0, 0 or >0 as this number is less than, equal to or greater than `value`.
+    int compare(std::int64_t value) const;
+    // The nearest integer, a half to the even neighbour; saturated to int64.
+    std::int64_t rounded() const;
+};
+
+// Reads a text as a number: leading blanks are skipped, then an optional sign,
+// digits and an optional decimal fraction; reading stops at the first character
+// that does not continue the number. A text that does not begin with a number
+// reads as 0 (so "", "   " and "." read 0, "1e3" reads 1, " 7x" reads 7).
+TextNumber readNumber(std::string_view text);
+
+// readNumber(text).rounded(): the value an integer field stores.
+std::int64_t readRounded(std::string_view text);
+
+// The range of a numeric field with the texts that replace an entry beyond it.
+struct NumberRange {
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    std::string_view highestText;  // replaces a number above `highest`
+    std::string_view lowestText;   // replaces a number below `lowest`
+};
+
+// Range normalisation: a number above the range becomes the upper limit text,
+// one below it the lower limit text (the upper limit is tested first); a text
+// within the range is left exactly as typed. Returns true when it replaced the text.
+bool normalise(std::string& text, const NumberRange& range);
+
+// When a check-list item counts as marked: its flag is 1 or more (spells,
+// skills), or exactly 1 (keys, quest items).
+enum class HeldWhen { atLeastOne, exactlyOne };
+
+bool isHeld(int flag, HeldWhen rule);
+
+// Marks of a check list (bit k-1 for item k) whose item k stands for
+// flags[indexes[k-1]].
+int marksFromFlags(std::span<const int> flags, std::span<const int> indexes, HeldWhen rule);
+// The reverse, for every item of the list: flags[indexes[k-1]] becomes 1 when
+// bit k-1 is set and 0 otherwise. No other flag is touched.
+void flagsFromMarks(int marks, std::span<int> flags, std::span<const int> indexes);
+
+// The same for a list whose item k stands for flags[k-1] (every flag a list item).
+int marksFromFlags(std::span<const int> flags, HeldWhen rule);
+void flagsFromMarks(int marks, std::span<int> flags);
+
+// The items of a check list as the toolkit takes them: the texts joined with
+// ":" between them, none after the last.
+std::string checkListItems(std::span<const std::string> texts);
+
+}  // namespace q4
