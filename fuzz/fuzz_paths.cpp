@@ -48,8 +48,7 @@ void check(bool condition) {
 
 void checkRefreshed(const FileDialogState& state, const PathStyle& style) {
     check(state.fileCount >= 0 && state.fileCount <= static_cast<int>(maxListedEntries));
-    check(state.directoryCount >= 0 &&
-          state.directoryCount <= static_cast<int>(maxListedEntries));
+    check(state.directoryCount >= 0 && state.directoryCount <= static_cast<int>(maxListedEntries));
     check(state.directoryPart.empty() || state.directoryPart.ends_with(style.separator));
     check(state.pathText == state.drivePart + state.directoryPart + state.namePart);
 }

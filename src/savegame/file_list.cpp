@@ -152,8 +152,7 @@ bool refreshLists(FileDialogState& state, FileServices& files) {
 
     // A typed name that differs from an existing one only in case means that one.
     const std::string written = parts.drive + parts.directory + parts.name;
-    if (const auto matched =
-            shownText(style, files.matchCase(nativeText(style, written)))) {
+    if (const auto matched = shownText(style, files.matchCase(nativeText(style, written)))) {
         const SplitResult resolved = files.splitPath(*matched);
         if (resolved.ok() && resolved.parts.drive == parts.drive) parts = resolved.parts;
     }

@@ -15,8 +15,12 @@ namespace q4::testing {
 // The window is centred: 18 x 54 at screen row 4, column 14.
 inline constexpr int windowRow = 4;
 inline constexpr int windowCol = 14;
-inline int screenRow(int row) { return windowRow + row; }
-inline int screenCol(int col) { return windowCol + col; }
+inline int screenRow(int row) {
+    return windowRow + row;
+}
+inline int screenCol(int col) {
+    return windowCol + col;
+}
 
 struct DialogRun {
     bool accepted = false;
@@ -52,7 +56,8 @@ inline void runDialog(DialogRun& run, FileServices& files,
 
 // A text cut or padded with blanks to `width` columns.
 inline std::string padded(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text.substr(0, width) : text + std::string(width - text.size(), ' ');
+    return text.size() >= width ? text.substr(0, width)
+                                : text + std::string(width - text.size(), ' ');
 }
 
 // A list entry as its list's 14 columns show it.

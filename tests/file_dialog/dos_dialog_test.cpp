@@ -46,8 +46,8 @@ TEST(DosFileDialog, KeysChooseCancelOrKeepTheDialogOpen) {
          [](auto& t) { t.type("alt\\neu").key(key::enter); }, 0, true, "C:\\SPIELE\\ALT\\NEU.SAV",
          -1},
         {"a new name in a missing directory is not accepted",
-         [](auto& t) { t.type("fehlt\\neu").key(key::enter).key(key::escape); }, 0, false,
-         "*.sav", 0},
+         [](auto& t) { t.type("fehlt\\neu").key(key::enter).key(key::escape); }, 0, false, "*.sav",
+         0},
         {"a pattern is not accepted as a new file",
          [](auto& t) { t.type("*.dat").key(key::enter).key(key::escape); }, 0, false, "*.sav", 0},
         {"a refused path cannot be accepted with Ok either",
@@ -121,16 +121,16 @@ TEST(DosFileDialog, OpensWithTheCurrentDirectoryAndThePatternUpperCased) {
 TEST(DosFileDialog, AbbrechenSitsRightBelowOkWhenButtonsHaveNoShadow) {
     auto fs = testing::dosDrive();
     DialogRun run;
-    testing::runDialog(run, *fs, [](auto& t) { t.pause().key(key::escape); }, "*.sav", 0, 1);
+    testing::runDialog(
+        run, *fs, [](auto& t) { t.pause().key(key::escape); }, "*.sav", 0, 1);
     EXPECT_EQ(run.text(8, 38, 11), " Abbrechen ");
 }
 
 TEST(DosFileDialog, TheInformationLineDescribesTheHighlightedFile) {
     auto fs = testing::dosDrive();
     DialogRun run;
-    testing::runDialog(run, *fs, [](auto& t) {
-        t.alt('d').pause().key(key::down).pause().key(key::escape);
-    });
+    testing::runDialog(run, *fs,
+                       [](auto& t) { t.alt('d').pause().key(key::down).pause().key(key::escape); });
     const auto& screens = run.terminal.screens();
     ASSERT_GE(screens.size(), 2u);
     const auto line = [](const Screen& s) {
@@ -148,8 +148,14 @@ TEST(DosFileDialog, ADirectoryWithoutFilesShowsKeineAndDisablesTheListAndOk) {
     auto fs = testing::dosDrive();
     DialogRun run;
     testing::runDialog(run, *fs, [](auto& t) {
-        t.type("leer\\").key(key::enter).pause().alt('o').alt('d').key(key::enter).pause().key(
-            key::escape);
+        t.type("leer\\")
+            .key(key::enter)
+            .pause()
+            .alt('o')
+            .alt('d')
+            .key(key::enter)
+            .pause()
+            .key(key::escape);
     });
     EXPECT_FALSE(run.accepted);
     const DialogColours& colours = dialogColours(6);
@@ -163,17 +169,15 @@ TEST(DosFileDialog, ADirectoryWithoutFilesShowsKeineAndDisablesTheListAndOk) {
 
 TEST(DosFileDialog, APathBeyondTheLimitsLeavesTheListsAsTheyWere) {
     const char* refused[] = {
-        "zugrosser.sav",
-        "spiel.save",
+        "zugrosser.sav", "spiel.save",
         "c:\\spiele\\aaaaaaaa\\bbbbbbbb\\cccccccc\\dddddddd\\eeeeeeee\\spiel12",  // +.SAV: 66
     };
     for (const char* typed : refused) {
         SCOPED_TRACE(typed);
         auto fs = testing::dosDrive();
         DialogRun run;
-        testing::runDialog(run, *fs, [&](auto& t) {
-            t.type(typed).key(key::enter).pause().key(key::escape);
-        });
+        testing::runDialog(
+            run, *fs, [&](auto& t) { t.type(typed).key(key::enter).pause().key(key::escape); });
         EXPECT_FALSE(run.accepted);
         EXPECT_EQ(run.fileRow(1), listRow("SPIEL1.SAV"));
         EXPECT_EQ(run.fileRow(2), listRow("SPIEL2.SAV"));

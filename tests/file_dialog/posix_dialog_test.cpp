@@ -20,7 +20,7 @@ using Script = std::function<void(ScriptedTerminal&)>;
 const std::string umlautName = "Spielst\xC3\xA4nde.sav";  // UTF-8 on disk
 
 class PosixFileDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.file("spiel1.sav");
         dir.file("SPIEL2.SAV");
@@ -40,10 +40,11 @@ protected:
 
 TEST_F(PosixFileDialogTest, ListsSavedGamesOfAnyCaseAndNoHiddenEntries) {
     DialogRun run;
-    testing::runDialog(run, files, [](auto& t) { t.pause().key(key::escape); }, dir / "*.sav");
+    testing::runDialog(
+        run, files, [](auto& t) { t.pause().key(key::escape); }, dir / "*.sav");
     EXPECT_EQ(run.text(3, 3, 32), testing::padded(dir / "*.sav", 32));
     EXPECT_EQ(run.fileRow(1), listRow("SPIEL2.SAV"));
-    EXPECT_EQ(run.fileRow(2), listRow("Spielst\x84nde.sav"));  // code page 437 ä
+    EXPECT_EQ(run.fileRow(2), listRow("Spielst\x84nde.sav"));        // code page 437 ä
     EXPECT_EQ(run.fileRow(3), listRow("ein_sehr_langer_name.sav"));  // clipped to 14 columns
     EXPECT_EQ(run.fileRow(4), listRow("spiel1.sav"));
     EXPECT_EQ(run.fileRow(5), listRow(""));
@@ -78,8 +79,8 @@ TEST_F(PosixFileDialogTest, KeysChooseFilesAcrossDirectories) {
          dir / "sub/x.sav", 0},
         {"a name with an umlaut comes back as the system writes it",
          [](auto& t) { t.alt('d').key(key::down).key(key::enter); }, dir / umlautName, 0},
-        {"a typed new name", [&](auto& t) { t.type(dir / "neu").key(key::enter); },
-         dir / "neu.SAV", -1},
+        {"a typed new name", [&](auto& t) { t.type(dir / "neu").key(key::enter); }, dir / "neu.SAV",
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -93,9 +94,9 @@ TEST_F(PosixFileDialogTest, KeysChooseFilesAcrossDirectories) {
 
 TEST_F(PosixFileDialogTest, TheParentStepShowsTheParentDirectory) {
     DialogRun run;
-    testing::runDialog(run, files, [](auto& t) {
-        t.alt('v').key(key::enter).pause().key(key::escape);
-    }, dir / "*.sav");
+    testing::runDialog(
+        run, files, [](auto& t) { t.alt('v').key(key::enter).pause().key(key::escape); },
+        dir / "*.sav");
     const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
     EXPECT_EQ(run.text(3, 3, 32), testing::padded(parent + "/*.sav", 32));
 }
@@ -111,9 +112,10 @@ TEST_F(PosixFileDialogTest, TheInformationLineShowsGroupedSizeLocalTimeAndReadOn
     const std::string lines = testing::asOrdinaryUser([&] {
         PosixFileServices ownFiles;
         DialogRun run;
-        testing::runDialog(run, ownFiles, [](auto& t) {
-            t.alt('d').pause().key(key::down).pause().key(key::escape);
-        }, own / "*.sav");
+        testing::runDialog(
+            run, ownFiles,
+            [](auto& t) { t.alt('d').pause().key(key::down).pause().key(key::escape); },
+            own / "*.sav");
         const auto& screens = run.terminal.screens();
         const auto line = [](const Screen& s) {
             return s.text(testing::screenRow(16), testing::screenCol(1), 52);
