@@ -1,7 +1,44 @@
-// Placeholder until the application shell lands: the build needs an entry point.
+// q4edit: the saved-game editor for Quorvandel IV.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("q4edit: the application shell is not built yet");
-    return 1;
+#include "platform/posix_file_services.h"
+#include "shell/command_line.h"
+#include "shell/command_loop.h"
+#include "shell/file_commands.h"
+#include "ui/terminal_curses.h"
+
+int main(int argc, char** argv) {
+    using namespace q4;
+    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+        case CommandLine::Action::help:
+            std::fputs(helpText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::usageError:
+            std::fprintf(stderr, "q4edit: %s\n%s", commandLine.error.c_str(), usageText().c_str());
+            return 2;
+        case CommandLine::Action::edit:
+            break;
+    }
+
+    bool quitBySignal = false;
+    {
+        CursesTerminal terminal;
+        Toolkit toolkit(terminal);
+        PosixFileServices files;
+        App app(toolkit, files);
+        startUp(app);
+        if (!commandLine.file.empty()) {
+            useDialogDisplaySettings(app);
+            openSavedGame(app, commandLine.file);
+        }
+        commandLoop(app, editCommands());
+        quitBySignal = toolkit.quitRequested();
+    }  // the terminal is restored here
+    return quitBySignal ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 namespace q4 {
 
 ScriptedTerminal& ScriptedTerminal::key(KeyCode k) {
-    script_.push_back(InputEvent::ofKey(k));
+    script_.push_back({false, InputEvent::ofKey(k)});
     return *this;
 }
 
@@ -43,20 +43,34 @@ ScriptedTerminal& ScriptedTerminal::wheel(int row, int col, bool up) {
 }
 
 ScriptedTerminal& ScriptedTerminal::mouse(MouseEvent m) {
-    script_.push_back(InputEvent::ofMouse(m));
+    script_.push_back({false, InputEvent::ofMouse(m)});
     return *this;
 }
 
 ScriptedTerminal& ScriptedTerminal::quit() {
-    script_.push_back(InputEvent::ofQuit());
+    script_.push_back({false, InputEvent::ofQuit()});
     return *this;
 }
 
-void ScriptedTerminal::present(const Screen& screen) { screens_.push_back(screen); }
+ScriptedTerminal& ScriptedTerminal::pause() {
+    script_.push_back({true, {}});
+    return *this;
+}
+
+std::size_t ScriptedTerminal::remaining() const {
+    std::size_t n = 0;
+    for (const Step& s : script_) n += s.pause ? 0 : 1;
+    return n;
+}
+
+void ScriptedTerminal::present(const Screen& screen) {
+    screens_.push_back(screen);
+}
 
 InputEvent ScriptedTerminal::waitEvent() {
+    while (!script_.empty() && script_.front().pause) script_.pop_front();
     if (script_.empty()) throw ScriptExhausted();
-    InputEvent e = script_.front();
+    InputEvent e = script_.front().event;
     script_.pop_front();
     return e;
 }

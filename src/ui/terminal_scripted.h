@@ -18,7 +18,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 class ScriptedTerminal : public Terminal {
-public:
+  public:
     ScriptedTerminal() = default;
 
     // Script building; each returns *this for chaining.
@@ -26,21 +26,26 @@ public:
     ScriptedTerminal& keys(std::initializer_list<KeyCode> ks);
     ScriptedTerminal& type(std::string_view cp437Text);  // one typed key per character
     ScriptedTerminal& typeUtf8(std::string_view utf8Text);
-    ScriptedTerminal& alt(char letter);  // Alt + letter (cp437 character)
+    ScriptedTerminal& alt(char letter);         // Alt + letter (cp437 character)
     ScriptedTerminal& click(int row, int col);  // left press and release
     ScriptedTerminal& doubleClick(int row, int col);
     ScriptedTerminal& wheel(int row, int col, bool up);
     ScriptedTerminal& mouse(MouseEvent m);
     ScriptedTerminal& quit();
+    // The user stops typing here: the input queue runs empty, so the program
+    // runs its idle callback and presents the screen (see screens()) before it
+    // reads on. Without pauses a whole script counts as one burst of typing.
+    ScriptedTerminal& pause();
 
     // Terminal
     void present(const Screen& screen) override;
     InputEvent waitEvent() override;
-    bool inputPending() override { return !script_.empty(); }
+    bool inputPending() override { return !script_.empty() && !script_.front().pause; }
     void setGreyPalette(bool on) override { greyPalette_ = on; }
 
     // Inspection
-    std::size_t remaining() const { return script_.size(); }
+    // Events not yet read (pauses not counted).
+    std::size_t remaining() const;
     std::size_t presentCount() const { return screens_.size(); }
     const std::vector<Screen>& screens() const { return screens_; }
     // The last presented screen (an empty screen before the first present).
@@ -51,8 +56,12 @@ public:
     std::uint8_t attr(int row, int col) const { return lastScreen().attr(row, col); }
     bool greyPalette() const { return greyPalette_; }
 
-private:
-    std::deque<InputEvent> script_;
+  private:
+    struct Step {
+        bool pause = false;
+        InputEvent event{};
+    };
+    std::deque<Step> script_;
     std::vector<Screen> screens_;
     Screen empty_;
     bool greyPalette_ = false;

@@ -1,0 +1,131 @@
+#include "platform/posix_file_services.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace q4 {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// An empty directory text means the current directory.
+DirHandle openDirectory(const std::string& directory) {
+    return DirHandle(opendir(directory.empty() ? "." : directory.c_str()));
+}
+
+enum class Kind { file, directory, other };
+
+// The kind of an entry, following symbolic links; d_type saves a stat call for
+// nearly every entry, which keeps large directories quick.
+Kind kindOf(DIR* dir, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG:
+            return Kind::file;
+        case DT_DIR:
+            return Kind::directory;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return Kind::other;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry.d_name, &st, 0) != 0) return Kind::other;
+    if (S_ISREG(st.st_mode)) return Kind::file;
+    if (S_ISDIR(st.st_mode)) return Kind::directory;
+    return Kind::other;
+}
+
+}  // namespace
+
+std::string PosixFileServices::currentDrive() {
+    return "";
+}
+
+std::string PosixFileServices::currentDirectory(std::string_view) {
+    std::string buffer(256, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    if (!buffer.ends_with('/')) buffer += '/';
+    return buffer;
+}
+
+bool PosixFileServices::fileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(path.c_str(), R_OK) == 0;
+}
+
+bool PosixFileServices::directoryExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PosixFileServices::entryExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> PosixFileServices::entryNames(const std::string& directory) {
+    std::vector<std::string> names;
+    const DirHandle dir = openDirectory(directory);
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir.get())) names.emplace_back(entry->d_name);
+    return names;
+}
+
+std::vector<std::string> PosixFileServices::listDirectory(const std::string& pattern,
+                                                          EntryFilter filter,
+                                                          std::size_t maxCount) {
+    std::vector<std::string> names;
+    const DirHandle dir = openDirectory(std::string(directoryOf(style(), pattern)));
+    if (!dir) return names;
+    const std::string_view namePattern = nameOf(style(), pattern);
+    const Kind wanted = filter == EntryFilter::directories ? Kind::directory : Kind::file;
+    while (names.size() < maxCount) {
+        const dirent* entry = readdir(dir.get());
+        if (entry == nullptr) break;
+        const std::string_view name = entry->d_name;
+        const bool hidden = name.starts_with('.') && name != "." && name != "..";
+        if (hidden || !matchesPattern(name, namePattern)) continue;
+        if (kindOf(dir.get(), *entry) != wanted) continue;
+        names.emplace_back(name);
+        if (wanted == Kind::directory) names.back() += '/';
+    }
+    return names;
+}
+
+std::optional<FileInfo> PosixFileServices::findFile(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    FileInfo info;
+    info.size = static_cast<std::uint64_t>(st.st_size);
+    struct tm local {};
+    const time_t modified = st.st_mtime;
+    if (localtime_r(&modified, &local) != nullptr) {
+        info.year = local.tm_year + 1900;
+        info.month = local.tm_mon + 1;
+        info.day = local.tm_mday;
+        info.hour = local.tm_hour;
+        info.minute = local.tm_min;
+    }
+    info.hidden = nameOf(style(), path).starts_with('.');
+    info.readOnly = access(path.c_str(), W_OK) != 0;
+    return info;
+}
+
+}  // namespace q4

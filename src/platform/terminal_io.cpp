@@ -1,0 +1,214 @@
+#include "platform/terminal_io.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+namespace q4 {
+namespace {
+
+// State the signal handlers touch: plain data, written before they are installed.
+volatile sig_atomic_t quitFlag = 0;
+volatile sig_atomic_t resizeFlag = 0;
+volatile sig_atomic_t suspendFlag = 0;
+volatile sig_atomic_t resumedFlag = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
+
+struct termios savedModes;
+bool haveSavedModes = false;
+int crashInputFd = 0;
+int crashOutputFd = 1;
+std::array<char, 256> crashBytes{};
+std::size_t crashLength = 0;
+
+constexpr std::array wakeSignals = {SIGWINCH, SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGCONT};
+constexpr std::array crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+std::array<struct sigaction, wakeSignals.size()> previousWake{};
+std::array<struct sigaction, crashSignals.size()> previousCrash{};
+
+void onWakeSignal(int sig) {
+    const int savedErrno = errno;
+    switch (sig) {
+        case SIGWINCH:
+            resizeFlag = 1;
+            break;
+        case SIGTSTP:
+            suspendFlag = 1;
+            break;
+        case SIGCONT:
+            resumedFlag = 1;
+            break;
+        default:
+            quitFlag = 1;
+            break;
+    }
+    if (wakeWrite >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);  // full pipe: awake anyway
+    }
+    errno = savedErrno;
+}
+
+// Async-signal-safe: only tcsetattr and write, then the default action.
+void onCrashSignal(int sig) {
+    if (haveSavedModes) tcsetattr(crashInputFd, TCSANOW, &savedModes);
+    std::size_t done = 0;
+    while (done < crashLength) {
+        const ssize_t n = ::write(crashOutputFd, crashBytes.data() + done, crashLength - done);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    // SA_RESETHAND put the default action back; the signal is raised again with it.
+    raise(sig);
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(sig, &action, previous);
+}
+
+void drainPipe() {
+    std::array<char, 64> buffer{};
+    while (::read(wakeRead, buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+// Clears only a set flag, so a signal arriving between the test and the clear
+// is never lost (at worst two signals count as one).
+bool takeFlag(volatile sig_atomic_t& flag) {
+    if (flag == 0) return false;
+    flag = 0;
+    return true;
+}
+
+}  // namespace
+
+TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+    if (wakeRead >= 0) throw std::logic_error("only one TerminalIo per process");
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    quitFlag = 0;
+    resizeFlag = 0;
+    suspendFlag = 0;
+    resumedFlag = 0;
+    crashInputFd = inputFd;
+    crashOutputFd = outputFd;
+    haveSavedModes = tcgetattr(inputFd, &savedModes) == 0;
+    for (std::size_t i = 0; i < wakeSignals.size(); ++i) {
+        install(wakeSignals[i], onWakeSignal, SA_RESTART, &previousWake[i]);
+    }
+    for (std::size_t i = 0; i < crashSignals.size(); ++i) {
+        install(crashSignals[i], onCrashSignal, SA_RESETHAND | SA_NODEFER, &previousCrash[i]);
+    }
+}
+
+TerminalIo::~TerminalIo() {
+    for (std::size_t i = 0; i < wakeSignals.size(); ++i) {
+        sigaction(wakeSignals[i], &previousWake[i], nullptr);
+    }
+    for (std::size_t i = 0; i < crashSignals.size(); ++i) {
+        sigaction(crashSignals[i], &previousCrash[i], nullptr);
+    }
+    ::close(wakeRead);
+    ::close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+    haveSavedModes = false;
+    crashLength = 0;
+}
+
+bool TerminalIo::isTerminal() const {
+    return ::isatty(inputFd_) == 1 && ::isatty(outputFd_) == 1;
+}
+
+TerminalIo::Wake TerminalIo::wait(std::optional<std::chrono::milliseconds> timeout) {
+    std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}}};
+    const int ms = timeout ? static_cast<int>(std::max<long long>(timeout->count(), 0)) : -1;
+    const int n = ::poll(fds.data(), fds.size(), ms);
+    if (n < 0) return Wake::signal;  // EINTR: a handler ran; the flags say which
+    if (fds[1].revents != 0) {
+        drainPipe();
+        return Wake::signal;
+    }
+    if (fds[0].revents != 0) return Wake::input;
+    return Wake::timeout;
+}
+
+bool TerminalIo::inputReadable() {
+    pollfd fd{inputFd_, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
+}
+
+TerminalIo::Read TerminalIo::read(std::string& append) {
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(inputFd_, buffer.data(), buffer.size());
+        if (n > 0) {
+            append.append(buffer.data(), static_cast<std::size_t>(n));
+            return Read::bytes;
+        }
+        if (n == 0) return Read::closed;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return Read::nothing;
+        return Read::closed;  // EIO after a hang-up, EBADF, ...
+    }
+}
+
+TerminalIo::Signals TerminalIo::takeSignals() {
+    Signals s;
+    s.quit = takeFlag(quitFlag);
+    s.resize = takeFlag(resizeFlag);
+    s.suspend = takeFlag(suspendFlag);
+    s.resumed = takeFlag(resumedFlag);
+    return s;
+}
+
+std::optional<TerminalIo::Size> TerminalIo::windowSize() const {
+    winsize ws{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return std::nullopt;
+    }
+    return Size{ws.ws_row, ws.ws_col};
+}
+
+void TerminalIo::setCrashRestoreSequence(std::string_view bytes) {
+    const std::size_t n = std::min(bytes.size(), crashBytes.size());
+    crashLength = 0;  // a crash meanwhile writes nothing half-copied
+    std::copy_n(bytes.data(), n, crashBytes.data());
+    crashLength = n;
+}
+
+void TerminalIo::stopProcess() {
+    ::raise(SIGSTOP);
+    // Continued: SIGCONT set `resumed`; the caller redraws in any case.
+}
+
+void TerminalIo::drainInput(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    std::array<char, 1024> buffer{};
+    while (Clock::now() < deadline) {
+        pollfd fd{inputFd_, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(quiet.count())) <= 0) break;
+        if (::read(inputFd_, buffer.data(), buffer.size()) <= 0) break;
+    }
+    if (::isatty(inputFd_) == 1) tcflush(inputFd_, TCIFLUSH);
+}
+
+}  // namespace q4

@@ -1,0 +1,29 @@
+#pragma once
+// Where the 80 x 25 screen sits in a terminal window of any size: centred in a
+// larger one; in one of 24 rows without row 25 (it holds only the status line);
+// in a smaller one not at all (a one-line notice asks for a larger window).
+#include <optional>
+
+namespace q4 {
+
+struct TerminalLayout {
+    bool tooSmall = false;
+    int rowOffset = 0;  // terminal row of screen row r is r + rowOffset (both from 1)
+    int colOffset = 0;
+    int shownRows = 25;
+
+    static TerminalLayout forWindow(int rows, int cols);
+
+    struct Cell {
+        int row;
+        int col;
+    };
+    // The screen cell under a terminal cell, none outside the shown screen.
+    std::optional<Cell> screenCell(int terminalRow, int terminalCol) const;
+};
+
+// The notice shown while the window is too small.
+inline constexpr const char* windowTooSmallNotice =
+    "Das Fenster ist zu klein: q4edit braucht 80 x 25 Zeichen.";
+
+}  // namespace q4

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "savegame/file_list.h"
+
+namespace q4 {
+namespace {
+
+std::vector<std::string> entries(const std::array<std::string, maxListedEntries>& list) {
+    std::vector<std::string> shown;
+    for (const std::string& entry : list) {
+        if (entry.empty()) break;
+        shown.push_back(entry);
+    }
+    return shown;
+}
+
+FileDialogState stateFor(const std::string& path) {
+    FileDialogState state;
+    state.pathText = path;
+    state.defaultExtension = ".SAV";
+    return state;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ListRefresh, NormalisesThePathAndListsMatchingFilesAndSubdirectories) {
+    struct Case {
+        const char* path;
+        const char* shownPath;
+        Names files;
+        Names directories;
+    };
+    const Case cases[] = {
+        // Opening: the current directory with the upper-cased pattern, files by name;
+        // no hidden or system entries; ".." first and no "." in a subdirectory.
+        {"*.sav", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
+        {"", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
+        {".", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
+        {"c:.sav", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
+        // The root shows neither ".." nor ".".
+        {"\\", "C:\\*.SAV", {"(keine)"}, {"DOS\\", "SPIELE\\"}},
+        {"..\\*.SAV", "C:\\*.SAV", {"(keine)"}, {"DOS\\", "SPIELE\\"}},
+        {"alt\\*.sav", "C:\\SPIELE\\ALT\\*.SAV", {"ALT1.SAV"}, {"..\\"}},
+        {"C:\\SPIELE\\LEER\\*.SAV", "C:\\SPIELE\\LEER\\*.SAV", {"(keine)"}, {"..\\"}},
+        // The file list follows the default extension, not the name typed.
+        {"*.TXT", "C:\\SPIELE\\*.TXT", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
+        // ".." and "." steps.
+        {"C:\\SPIELE\\ALT\\..\\*.SAV", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"},
+         {"..\\", "ALT\\", "LEER\\"}},
+        {"C:\\SPIELE\\ALT\\.\\..\\..\\X.SAV", "C:\\X.SAV", {"(keine)"}, {"DOS\\", "SPIELE\\"}},
+        {"C:\\..\\SPIELE\\ALT\\*.SAV", "C:\\SPIELE\\ALT\\*.SAV", {"ALT1.SAV"}, {"..\\"}},
+        // A ".." that does not follow a separator is a name: the refresh ends, and the
+        // directory does not exist.
+        {"C:\\SPIELE\\ALT..\\*.SAV", "C:\\SPIELE\\ALT..\\*.SAV", {"(keine)"}, {"(keine)"}},
+        {"C:\\SPIELE\\...\\X\\..\\*.SAV", "C:\\SPIELE\\...\\*.SAV", {"(keine)"}, {"(keine)"}},
+        // A drive that cannot be read.
+        {"D:*.SAV", "D:*.SAV", {"(keine)"}, {"(keine)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto fs = testing::dosDrive();
+        FileDialogState state = stateFor(c.path);
+        state.selectedFile = state.selectedDirectory = 2;
+        ASSERT_TRUE(refreshLists(state, *fs));
+        EXPECT_EQ(state.pathText, c.shownPath);
+        EXPECT_EQ(entries(state.fileNames), c.files);
+        EXPECT_EQ(entries(state.directoryNames), c.directories);
+        EXPECT_EQ(state.fileCount, c.files == Names{"(keine)"} ? 0 : int(c.files.size()));
+        EXPECT_EQ(state.directoryCount,
+                  c.directories == Names{"(keine)"} ? 0 : int(c.directories.size()));
+        EXPECT_EQ(state.selectedFile, 1);
+        EXPECT_EQ(state.selectedDirectory, 1);
+    }
+}
+
+TEST(ListRefresh, APathBeyondTheDosLimitsChangesNothing) {
+    const char* refused[] = {
+        "C:\\SPIELE\\ZUGROSSER.SAV",   // 9 + 3
+        "C:\\SPIELE\\SPIEL.SAVE",      // 8 + 4
+        "C:\\SPIELE\\ABCDEFGHIJKLM",   // 13
+        "1:\\SPIEL.SAV",               // no drive letter
+        "C:\\SPIELE\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\SPIEL12.SAV",  // 66
+    };
+    for (const char* path : refused) {
+        SCOPED_TRACE(path);
+        auto fs = testing::dosDrive();
+        FileDialogState state = stateFor("*.sav");
+        ASSERT_TRUE(refreshLists(state, *fs));
+        state.selectedFile = 2;
+        const FileDialogState before = state;
+        state.pathText = path;
+        EXPECT_FALSE(refreshLists(state, *fs));
+        EXPECT_EQ(state.pathText, path);
+        EXPECT_EQ(state.directoryPart, before.directoryPart);
+        EXPECT_EQ(state.fileNames, before.fileNames);
+        EXPECT_EQ(state.directoryNames, before.directoryNames);
+        EXPECT_EQ(state.selectedFile, 2);
+    }
+}
+
+TEST(ListRefresh, ListsTheFirst200FilesTheDirectoryReturnsThenSortsThem) {
+    auto fs = testing::dosDrive();
+    for (int i = 249; i >= 0; --i) {
+        fs->addFile("C:\\VIELE\\F" + std::to_string(1000 + i) + ".SAV", testing::fileOf(1));
+    }
+    FileDialogState state = stateFor("C:\\VIELE\\*.SAV");
+    ASSERT_TRUE(refreshLists(state, *fs));
+    EXPECT_EQ(state.fileCount, 200);
+    EXPECT_EQ(state.fileNames.front(), "F1050.SAV");
+    EXPECT_EQ(state.fileNames.back(), "F1249.SAV");
+}
+
+TEST(ListRefresh, ParentStepComesFirstEvenWhenNamesSortBeforeIt) {
+    auto fs = testing::dosDrive();
+    fs->addDirectory("C:\\SPIELE\\ALT\\(ALT)");
+    fs->addDirectory("C:\\SPIELE\\ALT\\-NEU-");
+    FileDialogState state = stateFor("C:\\SPIELE\\ALT\\");
+    ASSERT_TRUE(refreshLists(state, *fs));
+    EXPECT_EQ(entries(state.directoryNames), (Names{"..\\", "(ALT)\\", "-NEU-\\"}));
+}
+
+TEST(EnterRules, CompleteATypedPathWithPatternOrExtension) {
+    struct Case {
+        const char* typed;
+        const char* path;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"", "*.SAV", ".SAV"},
+        {"..", "..\\*.SAV", ".SAV"},
+        {"ALT\\..", "ALT\\..\\*.SAV", ".SAV"},
+        {".", ".\\*.SAV", ".SAV"},
+        {"ALT\\", "ALT\\*.SAV", ".SAV"},
+        {"NEU", "NEU.SAV", ".SAV"},
+        {"*.DAT", "*.DAT", ".DAT"},
+        {"SPIEL1.SAV", "SPIEL1.SAV", ".SAV"},
+        {"C:", "C:.SAV", ".SAV"},
+        // Only the name brings an extension, not a directory with a "." in it.
+        {"C:\\SPIELE.ALT\\NEU", "C:\\SPIELE.ALT\\NEU.SAV", ".SAV"},
+        {"..\\NEU", "..\\NEU.SAV", ".SAV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogState state = stateFor(c.typed);
+        applyEnterRules(state, PathStyle::dos());
+        EXPECT_EQ(state.pathText, c.path);
+        EXPECT_EQ(state.defaultExtension, c.extension);
+    }
+}
+
+TEST(RemoveDotSteps, ResolvesParentStepsAndEndsOnEveryInput) {
+    struct Case {
+        const char* directory;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"\\A\\B\\..\\C\\", "\\A\\C\\"},
+        {"\\A\\B\\..\\..\\C\\", "\\C\\"},
+        {"\\A\\..\\B\\..\\", "\\"},
+        {"\\..\\", "\\"},
+        {"\\..\\X\\", "\\X\\"},
+        {"\\A\\.\\B\\", "\\A\\B\\"},
+        {"\\A\\.\\..\\", "\\"},
+        {"\\A..\\B\\..\\", "\\A..\\"},
+        {"\\...\\", "\\...\\"},
+        {"\\A.\\B\\", "\\A.\\B\\"},
+        {"\\A\\\\B\\", "\\A\\B\\"},
+        {"..\\X\\", "..\\X\\"},
+        {"A\\..\\..\\", "..\\"},
+        {"", ""},
+        {"\\", "\\"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(removeDotSteps(c.directory, PathStyle::dos()), c.result) << c.directory;
+    }
+    EXPECT_EQ(removeDotSteps("/home/anna/../bert/./", PathStyle::posix()), "/home/bert/");
+}
+
+}  // namespace
+}  // namespace q4

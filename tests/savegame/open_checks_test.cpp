@@ -1,0 +1,197 @@
+// Opening refuses everything that is no saved game, at once and with its own
+// reason, and follows a symbolic link to the saved game it names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <set>
+
+#include "savegame/saved_game.h"
+#include "savegame/saved_game_fixtures.h"
+
+namespace q4 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every open fails as it does for a file the user may not read.
+class NoPermissionCalls : public SystemCalls {
+public:
+    int open(const char*, int, mode_t) override {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+struct HostileCase {
+    const char* what;
+    std::function<std::string(const test::TempDir&)> make;  // builds the path to open
+    FileProblem problem;
+    const char* reasonPart;
+    bool deny = false;  // open through NoPermissionCalls
+};
+
+std::string gameOfSize(const test::TempDir& dir, std::size_t size) {
+    const std::string path = dir.file("GAME.SAV");
+    test::writeRandomGame(path, 3, size);
+    return path;
+}
+
+const HostileCase hostileCases[] = {
+    {"an empty path", [](const test::TempDir&) { return std::string(); }, FileProblem::noPath,
+     "Kein Dateiname"},
+    {"a missing file", [](const test::TempDir& d) { return d.file("NONE.SAV"); },
+     FileProblem::notFound, "Datei nicht gefunden"},
+    {"a directory",
+     [](const test::TempDir& d) {
+         mkdir(d.file("SAVES.SAV").c_str(), 0755);
+         return d.file("SAVES.SAV");
+     },
+     FileProblem::directory, "Das ist ein Verzeichnis, keine Datei"},
+    {"a FIFO",
+     [](const test::TempDir& d) {
+         mkfifo(d.file("PIPE.SAV").c_str(), 0644);
+         return d.file("PIPE.SAV");
+     },
+     FileProblem::notRegularFile, "FIFO"},
+    {"/dev/zero", [](const test::TempDir&) { return std::string("/dev/zero"); },
+     FileProblem::notRegularFile, "Gerät"},
+    {"a file of 13,842 bytes", [](const test::TempDir& d) { return gameOfSize(d, 13842); },
+     FileProblem::tooShort,
+     "Die Datei ist zu kurz für einen Spielstand (13.842 Bytes, mindestens 13.843 nötig)"},
+    {"an empty file", [](const test::TempDir& d) { return gameOfSize(d, 0); }, FileProblem::empty,
+     "Die Datei ist leer"},
+    {"a file the user may not read", [](const test::TempDir& d) { return gameOfSize(d, 14000); },
+     FileProblem::noReadPermission, "Keine Leseberechtigung", true},
+    {"a dangling link",
+     [](const test::TempDir& d) {
+         symlink("GONE.SAV", d.file("LINK.SAV").c_str());
+         return d.file("LINK.SAV");
+     },
+     FileProblem::danglingLink, "zeigt auf eine Datei, die es nicht gibt"},
+    {"a link to a link",
+     [](const test::TempDir& d) {
+         gameOfSize(d, 14000);
+         symlink("GAME.SAV", d.file("FIRST.SAV").c_str());
+         symlink("FIRST.SAV", d.file("SECOND.SAV").c_str());
+         return d.file("SECOND.SAV");
+     },
+     FileProblem::linkToLink, "nur ein Verweis wird verfolgt"},
+    {"a path through a file",
+     [](const test::TempDir& d) { return gameOfSize(d, 14000) + "/GAME.SAV"; },
+     FileProblem::systemError, "Ein Teil des Pfades ist kein Verzeichnis"},
+};
+
+struct TimedOpen {
+    bool finished = false;
+    bool ok = false;
+    FileError error;
+};
+
+// Opens in a second thread so that a call that blocks fails the test instead
+// of hanging it.
+TimedOpen openWithin(const std::string& path, SystemCalls& calls, std::chrono::milliseconds limit) {
+    auto opening = std::async(std::launch::async, [&] {
+        Result<SavedGame> game = openSavedGame(path, calls);
+        TimedOpen outcome{true, game.ok(), {}};
+        if (!game.ok()) outcome.error = game.error();
+        return outcome;
+    });
+    if (opening.wait_for(limit) == std::future_status::ready) return opening.get();
+    // Blocked, most likely on a FIFO: give it a writer so the thread can end.
+    int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    opening.wait();
+    if (writer >= 0) ::close(writer);
+    return TimedOpen{};
+}
+
+TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
+    NoPermissionCalls deny;
+    std::set<std::string> reasons;
+    for (const HostileCase& c : hostileCases) {
+        test::TempDir dir;
+        const std::string path = c.make(dir);
+        struct stat before {};
+        const bool existed = lstat(path.c_str(), &before) == 0;
+        const std::vector<std::uint8_t> bytesBefore =
+            existed && S_ISREG(before.st_mode) ? test::readFile(path) : std::vector<std::uint8_t>{};
+
+        const auto started = std::chrono::steady_clock::now();
+        TimedOpen outcome = openWithin(path, c.deny ? deny : SystemCalls::real(), 2000ms);
+        const auto took = std::chrono::steady_clock::now() - started;
+
+        ASSERT_TRUE(outcome.finished) << c.what << ": opening blocked";
+        EXPECT_LT(took, 500ms) << c.what;
+        ASSERT_FALSE(outcome.ok) << c.what << " was taken for a saved game";
+        EXPECT_EQ(outcome.error.problem, c.problem) << c.what << ": " << outcome.error.reason;
+        EXPECT_NE(outcome.error.reason.find(c.reasonPart), std::string::npos)
+            << c.what << ": " << outcome.error.reason;
+        EXPECT_FALSE(outcome.error.stateUncertain) << c.what;
+        reasons.insert(outcome.error.reason);
+
+        // Nothing was created or changed.
+        struct stat after {};
+        EXPECT_EQ(lstat(path.c_str(), &after) == 0, existed) << c.what;
+        if (existed && S_ISREG(before.st_mode)) {
+            EXPECT_EQ(test::readFile(path), bytesBefore) << c.what;
+        }
+    }
+    EXPECT_EQ(reasons.size(), std::size(hostileCases)) << "two cases share a reason";
+}
+
+TEST(SavedGameOpening, AcceptsAFileOfExactlyTheMinimumSize) {
+    test::TempDir dir;
+    Result<SavedGame> game = openSavedGame(gameOfSize(dir, 13843));
+    ASSERT_TRUE(game.ok()) << game.error().reason;
+    EXPECT_FALSE(game.value().readOnly());
+}
+
+struct LinkCase {
+    const char* what;
+    const char* linkName;  // relative to the test directory
+    const char* target;    // as stored in the link
+};
+
+const LinkCase linkCases[] = {
+    {"a relative link beside the game", "LINK.SAV", "GAME.SAV"},
+    {"a relative link in another directory", "sub/LINK.SAV", "../GAME.SAV"},
+    {"an absolute link", "ABS.SAV", nullptr},
+};
+
+TEST(SavedGameOpening, FollowsASymbolicLinkAndSavesIntoItsTargetInPlace) {
+    for (const LinkCase& c : linkCases) {
+        test::TempDir dir;
+        const std::string game = dir.file("GAME.SAV");
+        const std::vector<std::uint8_t> original = test::writeRandomGame(game, 5);
+        mkdir(dir.file("sub").c_str(), 0755);
+        const std::string link = dir.file(c.linkName);
+        ASSERT_EQ(symlink(c.target ? c.target : game.c_str(), link.c_str()), 0);
+        struct stat targetBefore {};
+        stat(game.c_str(), &targetBefore);
+
+        Result<SavedGame> opened = openSavedGame(link);
+        ASSERT_TRUE(opened.ok()) << c.what << ": " << opened.error().reason;
+        EXPECT_EQ(opened.value().path(), link);
+        PartyModel model;
+        ASSERT_TRUE(loadSavedGame(opened.value(), model).ok());
+        for (auto& b : model.gems) b ^= 0xFF;
+        Status saved = saveSavedGame(opened.value(), model);
+        ASSERT_TRUE(saved.ok()) << c.what << ": " << saved.error().reason;
+
+        struct stat linkAfter {}, targetAfter {};
+        lstat(link.c_str(), &linkAfter);
+        stat(game.c_str(), &targetAfter);
+        EXPECT_TRUE(S_ISLNK(linkAfter.st_mode)) << c.what << ": the link was replaced";
+        EXPECT_EQ(targetAfter.st_ino, targetBefore.st_ino) << c.what;
+        const std::vector<std::uint8_t> bytes = test::readFile(game);
+        EXPECT_EQ(test::differingOffsets(original, bytes).size(), 4u) << c.what;
+        EXPECT_EQ(bytes[0x3587], original[0x3587] ^ 0xFF) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace q4

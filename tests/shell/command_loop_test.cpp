@@ -1,0 +1,42 @@
+// The command loop driven by keys, the way a user works the menu bar.
+#include <gtest/gtest.h>
+
+#include "shell/file_commands.h"
+#include "shell_fixture.h"
+
+namespace q4::testing {
+namespace {
+
+TEST_F(ShellTest, MenuChoicesByAltKeyHotLetterAndArrowsRunTheirCommands) {
+    startApp();
+    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").name(2, "Bert"))));
+    terminal_.alt('p').key(key::down).key(key::enter);  // "Person 1-10", second name
+    terminal_.alt('e').type("c");                          // "Charakter Werte" by its letter
+    terminal_.key(key::f10).key(key::escape);              // F10 and Esc: nothing
+    terminal_.alt('e').key(key::up).key(key::enter);       // wraps to "Gegenstände"
+    terminal_.quit();
+    commandLoop(*app_, commands_);
+    EXPECT_EQ(app_->currentCharacter, 2);
+    EXPECT_EQ(ran_, (std::vector<int>{1, 16}));
+    EXPECT_EQ(editedCharacter_, 2);
+}
+
+TEST_F(ShellTest, BeforeAGameIsOpenTheRosterMenusHoldOnlyASeparatorThatCannotBeChosen) {
+    startApp();
+    terminal_.alt('p').key(key::enter).key(key::escape).alt('e').type("c").quit();
+    commandLoop(*app_, commands_);
+    EXPECT_EQ(app_->currentCharacter, 0);
+    EXPECT_TRUE(ran_.empty());
+}
+
+TEST_F(ShellTest, QuitFromTheFileMenuEndsTheLoopWithTheStatusLineDrawn) {
+    startApp();
+    terminal_.pause().alt('d').type("b");
+    commandLoop(*app_, commands_);
+    EXPECT_EQ(terminal_.remaining(), 0u);
+    EXPECT_EQ(terminal_.attr(25, 1), 0x30);
+    EXPECT_NE(terminal_.rowUtf8(25).find("Keine Datei"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace q4::testing

@@ -1,0 +1,158 @@
+// Opening through the dialog, saving, and what a failure leaves behind.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/system_calls.h"
+#include "shell/file_commands.h"
+#include "shell/status_line.h"
+#include "shell_fixture.h"
+
+namespace q4::testing {
+namespace {
+
+// Fails chosen system calls of the saved-game file.
+class FailingCalls : public SystemCalls {
+public:
+    int writeError = 0;      // pwrite fails with this errno when non-zero
+    bool refuseWriting = false;  // opening for writing fails with EACCES
+    int open(const char* path, int flags, mode_t mode) override {
+        if (refuseWriting && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return SystemCalls::open(path, flags, mode);
+    }
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+        if (writeError != 0) {
+            errno = writeError;
+            return -1;
+        }
+        return SystemCalls::pwrite(fd, buffer, count, offset);
+    }
+};
+
+class FileCommandsTest : public ShellTest {
+protected:
+    void startAppWithCalls() {
+        app_ = std::make_unique<App>(toolkit_, files_, calls_);
+        startUp(*app_);
+        commands_ = editCommands();
+    }
+    FailingCalls calls_;
+};
+
+TEST_F(FileCommandsTest, ACancelledOpenKeepsTheGameTheSelectionAndUnsavedChanges) {
+    startApp();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    choose(2, 1);
+    app_->party.character(1).attrFirst[0] = 55;
+    terminal_.key(key::escape);
+    openCommand(*app_);
+    EXPECT_EQ(app_->saveFilePath, path);
+    EXPECT_EQ(app_->currentCharacter, 1);
+    EXPECT_EQ(app_->party.character(1).attrFirst[0], 55);
+    EXPECT_FALSE(app_->openCancelled);
+    // The display settings of the command stay for the rest of the run.
+    EXPECT_TRUE(terminal_.greyPalette());
+    EXPECT_EQ(toolkit_.dialogPalette(), 6);
+}
+
+TEST_F(FileCommandsTest, AnOpenAcceptedInTheDialogLoadsTheTypedFile) {
+    startApp();
+    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"))));
+    choose(2, 1);
+    std::string second = writeGame("B.SAV", SavedGameBytes().name(1, "Zordan"));
+    terminal_.type(second).key(key::enter);
+    openCommand(*app_);
+    EXPECT_EQ(app_->saveFilePath, second);
+    EXPECT_EQ(app_->currentCharacter, 0);
+    EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'Z');
+}
+
+TEST_F(FileCommandsTest, ATypedNameOfAMissingFileIsRefusedAndNothingIsCreated) {
+    startApp();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    std::string missing = (dir_ / "NEU.SAV").string();
+    terminal_.type(missing).key(key::enter).pause().key(key::enter);
+    openCommand(*app_);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(app_->saveFilePath, path);
+    EXPECT_TRUE(someScreenShowed("NEU.SAV"));
+}
+
+TEST_F(FileCommandsTest, AFailedSaveSaysSoKeepsTheModelAndLeavesTheFileAlone) {
+    startAppWithCalls();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    auto before = readFile(path);
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    app_->party.character(1).attrFirst[0] = 66;
+    calls_.writeError = ENOSPC;
+    terminal_.pause().key(key::enter);
+    saveCommand(*app_);
+    EXPECT_TRUE(someScreenShowed("NICHT gespeichert"));
+    EXPECT_TRUE(someScreenShowed("Speicherplatz"));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(app_->party.character(1).attrFirst[0], 66);
+    // Once the disk has room again, the same save goes through.
+    calls_.writeError = 0;
+    saveCommand(*app_);
+    EXPECT_EQ(readFile(path)[layout::recordBase(1) + layout::record::attributePairs], 66);
+}
+
+TEST_F(FileCommandsTest, AReadOnlyFileOpensSaysSoAndItsSaveFails) {
+    startAppWithCalls();
+    calls_.refuseWriting = true;
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    auto before = readFile(path);
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    EXPECT_NE(cp437ToUtf8(statusLineText(*app_)).find("schreibgeschützt"), std::string::npos);
+    app_->party.character(1).attrFirst[0] = 9;
+    terminal_.pause().key(key::enter);
+    saveCommand(*app_);
+    EXPECT_TRUE(someScreenShowed("NICHT gespeichert"));
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserAgrees) {
+    startApp();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    app_->party.character(1).attrFirst[0] = 31;
+    std::string theirs = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").at(12000, 7));
+    auto changed = readFile(theirs);
+
+    terminal_.pause().key(key::escape);  // the question, answered with Esc
+    saveCommand(*app_);
+    EXPECT_TRUE(someScreenShowed("verändert"));
+    EXPECT_EQ(readFile(path), changed);
+
+    terminal_.pause().key(key::enter);  // "Überschreiben" has the focus first
+    saveCommand(*app_);
+    auto saved = readFile(path);
+    EXPECT_EQ(saved[layout::recordBase(1) + layout::record::attributePairs], 31);
+    EXPECT_EQ(saved[12000], 7) << "bytes outside the fields keep the other program's values";
+}
+
+TEST_F(FileCommandsTest, TheStatusLineNamesTheFileShortenedFromTheLeftAndTheCharacter) {
+    startApp();
+    std::filesystem::path deep = dir_ / std::string(70, 'x');
+    std::filesystem::create_directories(deep);
+    std::string path = (deep / "A.SAV").string();
+    std::filesystem::rename(writeGame("A.SAV", SavedGameBytes().name(2, "Brunhilde")), path);
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    choose(2, 2);
+    std::string line = cp437ToUtf8(statusLineText(*app_));
+    EXPECT_EQ(line.size(), 80u);
+    EXPECT_NE(line.find("...x"), std::string::npos);
+    EXPECT_NE(line.find("/A.SAV"), std::string::npos);
+    EXPECT_EQ(line.substr(80 - 20), "Person 2: Brunhilde ");
+}
+
+}  // namespace
+}  // namespace q4::testing
