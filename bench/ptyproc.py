@@ -146,10 +146,16 @@ class PtyProcess:
             for line in f:
                 if line.startswith("VmHWM"):
                     hwm = int(line.split()[1])
+        pss = None
+        with open("/proc/%d/smaps_rollup" % self.pid) as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    pss = int(line.split()[1])
         with open("/proc/%d/stat" % self.pid) as f:
             fields = f.read().rsplit(")", 1)[1].split()
             ticks = int(fields[11]) + int(fields[12])  # utime + stime
-        return {"cpu_ms": cpu_ns / 1e6, "ticks": ticks, "switches": switches, "hwm_kib": hwm}
+        return {"cpu_ms": cpu_ns / 1e6, "ticks": ticks, "switches": switches, "hwm_kib": hwm,
+                "pss_kib": pss}
 
     def idle(self, seconds):
         """Waits, reading the terminal; returns what the process did meanwhile."""
@@ -159,7 +165,10 @@ class PtyProcess:
         while now() < end:
             ready, _, _ = select.select([self.master], [], [], (end - now()) / 1000)
             if ready:
-                got += self._read()
+                data = self._read()
+                if not data:  # the terminal side is gone: nothing more to wait for
+                    break
+                got += data
         after = self.counters()
         return {"cpu_ms": after["cpu_ms"] - before["cpu_ms"],
                 "ticks": after["ticks"] - before["ticks"],

@@ -301,7 +301,8 @@ class Emulator:
 
     # -- reading ----------------------------------------------------------------
     def snapshot(self):
-        return [list(row) for row in self.grid], (self.row, self.col, self.cursor_visible)
+        """The cells, the cursor (row, col, shown) and the pen (attributes the next text gets)."""
+        return [list(row) for row in self.grid], (self.row, self.col, self.cursor_visible), self.attr
 
     def text(self):
         return "\n".join("".join(c for c, _ in row) for row in self.grid)
@@ -335,37 +336,51 @@ def sgr_for(attr, pen):
     return "\x1b[" + ";".join(parts) + "m"
 
 
-def cursor_move(row, col):
-    return "\x1b[%d;%dH" % (row + 1, col + 1)
+def cursor_move(row, col, at=None):
+    """The shortest of the usual ways to move the cursor from at (None: unknown) to (row, col)."""
+    if at == (row, col):
+        return ""
+    ways = ["\x1b[%d;%dH" % (row + 1, col + 1)]
+    if at is not None:
+        r, c = at
+        if r == row:
+            ways += ["\x1b[%dG" % (col + 1), "\x1b[%dC" % (col - c) if col > c else "\x1b[%dD" % (c - col)]
+            if col == 0:
+                ways.append("\r")
+            if col == c - 1:
+                ways.append("\b")
+        if c == col:
+            ways += ["\x1b[%dd" % (row + 1), "\x1b[%dB" % (row - r) if row > r else "\x1b[%dA" % (r - row)]
+            if row == r + 1:
+                ways.append("\n")
+        if col == 0 and row == r + 1:
+            ways.append("\r\n")
+    return min(ways, key=len)
 
 
 def minimum_update_bytes(before, after):
     """The least output that turns screen `before` into `after`.
 
-    Both are Emulator.snapshot() results. For every run of changed cells on a row:
-    one cursor move, the colour changes and the text; a gap of unchanged cells
-    between two runs is bridged by the cheaper of a new cursor move and rewriting
-    the gap. A visible cursor that moved costs one more cursor move.
+    Both are Emulator.snapshot() results; the pen and the cursor are taken as the
+    terminal holds them before the update. For every run of changed cells: the
+    cursor move (the shortest of the usual ones), the colour changes and the text;
+    a gap of unchanged cells between two runs on a row is rewritten where that is
+    cheaper than a move. A visible cursor left elsewhere costs one more move.
     """
-    grid_a, (_, _, vis_a) = before
-    grid_b, (crow, ccol, vis_b) = after
+    grid_a, (row_a0, col_a0, vis_a), pen = before
+    grid_b, (crow, ccol, vis_b), _ = after
     total = 0
-    pen = None
-    at = None  # where the terminal's cursor stands after our output
+    at = (row_a0, col_a0)
     for r, (row_a, row_b) in enumerate(zip(grid_a, grid_b)):
         changed = [c for c in range(len(row_b)) if row_a[c] != row_b[c]]
         if not changed:
             continue
-        c = changed[0]
-        last = changed[-1]
-        while c <= last:
+        for c in range(changed[0], changed[-1] + 1):
             if row_a[c] == row_b[c]:
-                c += 1
                 continue
             if at != (r, c):
-                move = len(cursor_move(r, c))
-                if at is not None and at[0] == r and at[1] < c:
-                    move = min(move, len("\x1b[%dC" % (c - at[1])))
+                move = len(cursor_move(r, c, at))
+                if at[0] == r and at[1] < c:
                     rewrite, gap_pen = 0, pen
                     for ch, a in row_b[at[1]:c]:
                         rewrite += len(sgr_for(a, gap_pen)) + len(ch.encode())
@@ -376,10 +391,9 @@ def minimum_update_bytes(before, after):
             ch, a = row_b[c]
             total += len(sgr_for(a, pen)) + len(ch.encode())
             pen = a
-            c += 1
-            at = (r, c)
-    if vis_b and at is not None and at != (crow, ccol):
-        total += len(cursor_move(crow, ccol))
+            at = (r, c + 1)
+    if vis_b and at != (crow, ccol):
+        total += len(cursor_move(crow, ccol, at))
     if vis_a != vis_b:
         total += len("\x1b[?25l")
     return total
