@@ -170,6 +170,23 @@ TerminalIo::Read TerminalIo::read(std::string& append) {
     }
 }
 
+bool TerminalIo::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd fd{outputFd_, POLLOUT, 0};
+            ::poll(&fd, 1, 100);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 TerminalIo::Signals TerminalIo::takeSignals() {
     Signals s;
     s.quit = takeFlag(quitFlag);

@@ -36,6 +36,9 @@ class TerminalIo {
     // Appends what is readable now; `closed` at end of file or when the terminal failed.
     Read read(std::string& append);
 
+    // Writes all of `bytes` to the terminal; false when it failed (terminal gone).
+    bool write(std::string_view bytes);
+
     struct Signals {
         bool quit = false;     // SIGINT, SIGTERM, SIGQUIT, SIGHUP
         bool resize = false;   // SIGWINCH

@@ -73,8 +73,9 @@ Rgb xterm256Colour(int index) {
     return {cubeLevels[i / 36], cubeLevels[(i / 6) % 6], cubeLevels[i % 6]};
 }
 
-int xterm256Index(int pc, bool greyPalette) {
-    const Rgb wanted = pcColour(pc, greyPalette);
+namespace {
+
+int nearestXterm256(Rgb wanted) {
     int best = 16;
     for (int index = 16; index < 256; ++index) {
         if (distance(xterm256Colour(index), wanted) < distance(xterm256Colour(best), wanted)) {
@@ -82,6 +83,20 @@ int xterm256Index(int pc, bool greyPalette) {
         }
     }
     return best;
+}
+
+}  // namespace
+
+int xterm256Index(int pc, bool greyPalette) {
+    // Looked up for every cell drawn, so computed once.
+    static const auto table = [] {
+        std::array<std::array<int, 16>, 2> t{};
+        for (int grey = 0; grey < 2; ++grey) {
+            for (int c = 0; c < 16; ++c) t[grey][c] = nearestXterm256(pcColour(c, grey == 1));
+        }
+        return t;
+    }();
+    return table[greyPalette ? 1 : 0][pc & 0x0F];
 }
 
 int ansi16Index(int pc, bool greyPalette) {

@@ -1,30 +1,28 @@
 #include "ui/terminal_curses.h"
 
-// ncursesw, wide-character API
-#define NCURSES_WIDECHAR 1
+// ncursesw sets the terminal up and puts it back, and gives the terminfo
+// strings; the cells themselves go out through ScreenWriter, which keeps pen and
+// cursor between updates instead of resetting them after each one.
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
 
 #include <chrono>
 #include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "platform/terminal_io.h"
 #include "ui/colour_map.h"
-#include "ui/cp437.h"
 #include "ui/key_decoder.h"
 #include "ui/line_drawing.h"
+#include "ui/screen_writer.h"
 #include "ui/terminal_layout.h"
 
-// <term.h> defines these as macros of the terminfo names; they clash with ours.
+// <term.h> defines the terminfo names as macros; some clash with ordinary words.
 #undef lines
 #undef columns
 
@@ -35,17 +33,38 @@ using Clock = std::chrono::steady_clock;
 
 // Buttons, drag (so a release outside the press cell still arrives) and the SGR
 // form; 1003 (any motion) is left out: some terminals lack it and it wakes us up.
-constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view mouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // Pending input at exit is read away until this much quiet (mouse reports in flight).
 constexpr std::chrono::milliseconds drainQuiet{3};
 constexpr std::chrono::milliseconds drainLimit{100};
 
-std::string terminfoString(const char* name) {
+// Terminfo padding ("$<5>", delays for hardware terminals of old) is not sent:
+// nothing today needs it, and it is not part of the sequence.
+std::string withoutPadding(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            const std::size_t end = s.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+std::string capability(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    return withoutPadding(s);
+}
+
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
 }
 
 bool localeIsUtf8() {
@@ -54,25 +73,67 @@ bool localeIsUtf8() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-chtype lineDrawingChar(LineGlyph g) {
-    switch (g) {
-        case LineGlyph::vertical: return ACS_VLINE;
-        case LineGlyph::horizontal: return ACS_HLINE;
-        case LineGlyph::upperLeft: return ACS_ULCORNER;
-        case LineGlyph::upperRight: return ACS_URCORNER;
-        case LineGlyph::lowerLeft: return ACS_LLCORNER;
-        case LineGlyph::lowerRight: return ACS_LRCORNER;
-        case LineGlyph::teeRight: return ACS_LTEE;
-        case LineGlyph::teeLeft: return ACS_RTEE;
-        case LineGlyph::teeDown: return ACS_TTEE;
-        case LineGlyph::teeUp: return ACS_BTEE;
-        case LineGlyph::cross: return ACS_PLUS;
-        case LineGlyph::lightShade: return ACS_BOARD;
-        case LineGlyph::mediumShade: return ACS_CKBOARD;
-        case LineGlyph::block: return ACS_BLOCK;
-        case LineGlyph::none: break;
-    }
-    return ' ';
+std::function<std::string(int)> withOneNumber(const char* name) {
+    const std::string cap = capability(name);
+    if (cap.empty()) return {};
+    return [cap](int n) {
+        const char* s = tiparm(cap.c_str(), n);
+        return s ? withoutPadding(s) : std::string();
+    };
+}
+
+// The terminal's character for each shape in its line-drawing set (terminfo
+// "acsc": pairs of the VT100 name and the terminal's character).
+std::array<char, 15> lineDrawingSet() {
+    std::array<char, 15> set{};
+    const std::string acsc = capability("acsc");
+    if (capability("smacs").empty() || acsc.empty()) return set;
+    const auto lookUp = [&](char vt100) -> char {
+        for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+            if (acsc[i] == vt100) return acsc[i + 1];
+        }
+        return 0;
+    };
+    const std::pair<LineGlyph, char> names[] = {
+        {LineGlyph::vertical, 'x'},    {LineGlyph::horizontal, 'q'}, {LineGlyph::upperLeft, 'l'},
+        {LineGlyph::upperRight, 'k'},  {LineGlyph::lowerLeft, 'm'},  {LineGlyph::lowerRight, 'j'},
+        {LineGlyph::teeRight, 't'},    {LineGlyph::teeLeft, 'u'},    {LineGlyph::teeDown, 'w'},
+        {LineGlyph::teeUp, 'v'},       {LineGlyph::cross, 'n'},      {LineGlyph::lightShade, 'h'},
+        {LineGlyph::mediumShade, 'a'}, {LineGlyph::block, '0'},
+    };
+    for (const auto& [glyph, vt100] : names) set[static_cast<std::size_t>(glyph)] = lookUp(vt100);
+    return set;
+}
+
+TerminalCodes terminalCodes(bool utf8) {
+    TerminalCodes codes;
+    codes.utf8 = utf8;
+    const std::string cup = capability("cup");
+    if (cup.empty()) throw std::runtime_error("the terminal cannot place the cursor (no cup)");
+    codes.moveTo = [cup](int row, int col) {
+        const char* s = tiparm(cup.c_str(), row, col);
+        return s ? withoutPadding(s) : std::string();
+    };
+    codes.moveRight = withOneNumber("cuf");
+    codes.eraseChars = withOneNumber("ech");
+    codes.backgroundColourErase = flag("bce");
+    codes.foreground = withOneNumber("setaf");
+    codes.background = withOneNumber("setab");
+    const bool colours = codes.foreground && codes.background && has_colors();
+    codes.depth = colours ? colour::depthFor(tigetnum("colors")) : colour::Depth::none;
+    codes.reset = capability("sgr0");
+    codes.bold = capability("bold");
+    codes.reverse = capability("rev");
+    codes.lineDrawingOn = capability("smacs");
+    codes.lineDrawingOff = capability("rmacs");
+    codes.resetEndsLineDrawing = !codes.lineDrawingOff.empty() &&
+                                 codes.reset.find(codes.lineDrawingOff) != std::string::npos;
+    codes.lineDrawing = lineDrawingSet();
+    codes.clearScreen = capability("clear");
+    codes.showCursor = capability("cnorm");
+    codes.hideCursor = capability("civis");
+    codes.writeLastCell = !flag("am") || flag("xenl");
+    return codes;
 }
 
 }  // namespace
@@ -82,9 +143,9 @@ struct CursesTerminal::Impl {
     TerminalIo io{0, 1};
     SCREEN* curses = nullptr;
     bool active = false;
-    bool utf8 = true;
     bool mouse = false;
-    colour::Depth depth = colour::Depth::none;
+    bool utf8 = true;
+    std::optional<ScreenWriter> writer;
     bool greyPalette = false;
 
     KeyDecoder decoder;
@@ -95,27 +156,23 @@ struct CursesTerminal::Impl {
     TerminalLayout layout;
     Screen wanted;
     bool haveWanted = false;
-    std::optional<Screen> shown;  // what the terminal shows; none: unknown, send all
+    bool repaintNeeded = true;
     bool noticeShown = false;
-    int cursorVisibility = -1;  // as last set with curs_set
-
-    std::map<std::pair<int, int>, short> pairs;
-    short nextPair = 1;
 
     Impl();
-    void start();
-    void setMouse(bool on);
+    void takeOver();
+    void handBack();
+    void send(std::string_view bytes);
     void readLayout();
     void draw();
-    void drawCell(int row, int col, Cell cell);
-    short pairFor(int foreground, int background);
-    void showCursor(bool visible);
     void fullRedraw();
     void handleSignals();
     void suspend();
     void deliver(const std::vector<InputEvent>& decoded);
     void readInput();
-    Clock::duration sinceLastByte() const { return Clock::now() - lastByte; }
+    KeyDecoder::Duration sinceLastByte() const {
+        return std::chrono::duration_cast<KeyDecoder::Duration>(Clock::now() - lastByte);
+    }
 };
 
 CursesTerminal::Impl::Impl() {
@@ -127,33 +184,48 @@ CursesTerminal::Impl::Impl() {
     if (curses == nullptr) {
         throw std::runtime_error("the terminal type (TERM) is not known to curses");
     }
-    start();
-}
-
-void CursesTerminal::Impl::start() {
-    active = true;
+    writer.emplace(terminalCodes(utf8));
+    mouse = !capability("kmous").empty();
+    io.setCrashRestoreSequence((mouse ? std::string(mouseOff) : std::string()) +
+                               capability("sgr0") + capability("cnorm") + capability("rmcup"));
     cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);  // the raw bytes go to KeyDecoder
-    typeahead(-1);          // never cut an update short because a key is waiting
-    scrollok(stdscr, FALSE);
+    typeahead(-1);
     leaveok(stdscr, TRUE);
-    if (has_colors() && start_color() == OK) depth = colour::depthFor(COLORS);
-    mouse = !terminfoString("kmous").empty();
-    setMouse(true);
-    io.setCrashRestoreSequence((mouse ? std::string(mouseOff) : std::string()) +
-                               terminfoString("sgr0") + terminfoString("cnorm") +
-                               terminfoString("rmcup"));
-    showCursor(false);
-    readLayout();
-    erase();
-    refresh();
+    takeOver();
 }
 
-void CursesTerminal::Impl::setMouse(bool on) {
-    if (mouse) putp(on ? mouseOn : mouseOff);
+// Curses enters the program's modes (alternate screen, no echo) at its refresh.
+void CursesTerminal::Impl::takeOver() {
+    clearok(curscr, TRUE);
+    refresh();
+    writer->forget();
+    writer->cleared();
+    if (mouse) send(mouseOn);
+    active = true;
+    readLayout();
+    repaintNeeded = false;  // the terminal is blank: an update draws everything
+    noticeShown = false;
+}
+
+// Attributes off, mouse off, the screen cleared (for terminals without an alternate
+// screen) and the terminal's modes as they were.
+void CursesTerminal::Impl::handBack() {
+    send(writer->leave());
+    if (mouse) send(mouseOff);
+    clearok(curscr, TRUE);
+    erase();
+    refresh();
+    io.drainInput(drainQuiet, drainLimit);
+    endwin();
+    active = false;
+}
+
+void CursesTerminal::Impl::send(std::string_view bytes) {
+    if (!bytes.empty() && !io.write(bytes)) quit = true;  // the terminal went away
 }
 
 void CursesTerminal::Impl::readLayout() {
@@ -163,111 +235,46 @@ void CursesTerminal::Impl::readLayout() {
     layout = TerminalLayout::forWindow(LINES, COLS);
 }
 
-void CursesTerminal::Impl::showCursor(bool visible) {
-    const int v = visible ? 1 : 0;
-    if (v == cursorVisibility) return;
-    curs_set(v);
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    cursorVisibility = v;
-}
-
-short CursesTerminal::Impl::pairFor(int foreground, int background) {
-    const auto key = std::make_pair(foreground, background);
-    if (const auto it = pairs.find(key); it != pairs.end()) return it->second;
-    if (nextPair < COLOR_PAIRS && init_pair(nextPair, static_cast<short>(foreground),
-                                            static_cast<short>(background)) == OK) {
-        pairs.emplace(key, nextPair);
-        return nextPair++;
-    }
-    // Out of pairs (8-colour terminals have 63): the nearest is one with the same background.
-    for (const auto& [colours, pair] : pairs) {
-        if (colours.second == background) return pair;
-    }
-    return 0;
-}
-
-void CursesTerminal::Impl::drawCell(int row, int col, Cell cell) {
-    const colour::Style style = colour::styleFor(cell.attr, depth, greyPalette);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.reverse) attrs |= A_REVERSE;
-    const short pair = style.foreground < 0 ? 0 : pairFor(style.foreground, style.background);
-    const int y = row + layout.rowOffset - 1;
-    const int x = col + layout.colOffset - 1;
-    if (utf8) {
-        const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
-        cchar_t wide;
-        setcchar(&wide, text, attrs, pair, nullptr);
-        mvadd_wch(y, x, &wide);  // the bottom-right corner reports ERR, yet is drawn
-    } else {
-        const LineGlyph glyph = lineGlyphOf(cell.ch);
-        const chtype ch = glyph != LineGlyph::none
-                              ? lineDrawingChar(glyph)
-                              : static_cast<chtype>(static_cast<unsigned char>(asciiFallback(cell.ch)));
-        mvaddch(y, x, ch | attrs | COLOR_PAIR(pair));
-    }
-}
-
 void CursesTerminal::Impl::draw() {
     if (layout.tooSmall) {
-        if (!noticeShown) {
-            erase();
-            mvaddnstr(0, 0, windowTooSmallNotice, COLS);
-            showCursor(false);
-            refresh();
-            noticeShown = true;
-            shown.reset();
-        }
+        if (!noticeShown) send(writer->notice(windowTooSmallNotice, COLS));
+        noticeShown = true;
+        repaintNeeded = true;
         return;
     }
-    if (noticeShown) {
+    if (!haveWanted) return;
+    if (repaintNeeded) {
+        send(writer->repaint(wanted, layout, LINES, COLS, greyPalette));
+        repaintNeeded = false;
         noticeShown = false;
-        erase();
+    } else {
+        send(writer->update(wanted, layout, LINES, COLS, greyPalette));
     }
-    for (int row = 1; row <= layout.shownRows; ++row) {
-        for (int col = 1; col <= Screen::cols; ++col) {
-            const Cell cell = wanted.cell(row, col);
-            if (!shown || shown->cell(row, col) != cell) drawCell(row, col, cell);
-        }
-    }
-    const Cursor& c = wanted.cursor;
-    const bool cursorShown = c.visible && Screen::contains(c.row, c.col) && c.row <= layout.shownRows;
-    showCursor(cursorShown);
-    if (cursorShown) move(c.row + layout.rowOffset - 1, c.col + layout.colOffset - 1);
-    refresh();
-    shown = wanted;
 }
 
 void CursesTerminal::Impl::fullRedraw() {
     readLayout();
-    shown.reset();
+    repaintNeeded = true;
     noticeShown = false;
-    erase();
-    clearok(curscr, TRUE);  // the terminal's contents are unknown: clear and send all
-    if (haveWanted || layout.tooSmall) {
-        draw();
-    } else {
-        refresh();
-    }
+    draw();
 }
 
 void CursesTerminal::Impl::suspend() {
-    setMouse(false);
-    refresh();
-    endwin();
+    handBack();
     io.stopProcess();
-    // Continued: curses takes the terminal over again at the next refresh.
-    reset_prog_mode();
-    setMouse(true);
-    cursorVisibility = -1;
-    fullRedraw();
+    takeOver();                              // continued: the terminal may hold anything now
+    if (io.takeSignals().quit) quit = true;  // a resize meanwhile is in this repaint
+    draw();
 }
 
 void CursesTerminal::Impl::handleSignals() {
     const TerminalIo::Signals s = io.takeSignals();
     if (s.quit) quit = true;
-    if (s.suspend && !quit) suspend();
-    if (s.resize || s.resumed) fullRedraw();
+    if (s.suspend && !quit) {
+        suspend();
+    } else if (s.resize || s.resumed) {
+        fullRedraw();
+    }
 }
 
 void CursesTerminal::Impl::deliver(const std::vector<InputEvent>& decoded) {
@@ -290,11 +297,15 @@ void CursesTerminal::Impl::deliver(const std::vector<InputEvent>& decoded) {
 void CursesTerminal::Impl::readInput() {
     std::string bytes;
     switch (io.read(bytes)) {
-        case TerminalIo::Read::closed: quit = true; return;  // the terminal went away
-        case TerminalIo::Read::nothing: return;
-        case TerminalIo::Read::bytes: break;
+        case TerminalIo::Read::closed:
+            quit = true;
+            return;  // the terminal went away
+        case TerminalIo::Read::nothing:
+            return;
+        case TerminalIo::Read::bytes:
+            break;
     }
-    const auto since = std::chrono::duration_cast<KeyDecoder::Duration>(sinceLastByte());
+    const KeyDecoder::Duration since = sinceLastByte();
     lastByte = Clock::now();
     deliver(decoder.feed(bytes, since));
 }
@@ -326,44 +337,38 @@ InputEvent CursesTerminal::waitEvent() {
         if (t.quit || !t.active) return InputEvent::ofQuit();
         if (t.decoder.sequencePending()) {
             // Tell the decoder how long it has been quiet (also after a signal woke us).
-            t.deliver(t.decoder.silence(
-                std::chrono::duration_cast<KeyDecoder::Duration>(t.sinceLastByte())));
+            t.deliver(t.decoder.silence(t.sinceLastByte()));
             if (!t.events.empty() || t.quit) continue;
         }
         switch (t.io.wait(t.decoder.sleepLimit())) {
-            case TerminalIo::Wake::input: t.readInput(); break;
+            case TerminalIo::Wake::input:
+                t.readInput();
+                break;
             case TerminalIo::Wake::signal:
-            case TerminalIo::Wake::timeout: break;  // signals and time-outs: next round
+            case TerminalIo::Wake::timeout:
+                break;  // looked at in the next round
         }
     }
 }
 
 bool CursesTerminal::inputPending() {
     Impl& t = *impl_;
-    return !t.events.empty() || t.quit || (t.active && t.io.inputReadable());
+    // Readable bytes are decoded at once: they may be only part of a sequence or a
+    // report that is dropped, and the caller must not skip showing its screen then.
+    if (t.events.empty() && !t.quit && t.active && t.io.inputReadable()) t.readInput();
+    return !t.events.empty() || t.quit;
 }
 
 void CursesTerminal::setGreyPalette(bool on) {
     Impl& t = *impl_;
     if (t.greyPalette == on) return;
     t.greyPalette = on;
-    t.shown.reset();  // every cell in one of the four colours looks different now
-    if (t.active && t.haveWanted) t.draw();
+    if (t.active) t.draw();  // only the cells in colours 6, 7, 8 and 15 change
 }
 
 void CursesTerminal::restore() {
     Impl& t = *impl_;
-    if (!t.active) return;
-    t.active = false;
-    t.setMouse(false);
-    attrset(A_NORMAL);
-    bkgdset(' ');
-    erase();  // terminals without an alternate screen show the prompt on a clean screen
-    t.showCursor(true);
-    refresh();
-    t.io.drainInput(drainQuiet, drainLimit);
-    endwin();
-    std::fflush(stdout);
+    if (t.active) t.handBack();
 }
 
 }  // namespace q4

@@ -10,7 +10,7 @@
 namespace q4 {
 
 class CursesTerminal : public Terminal {
-public:
+  public:
     // Takes over the terminal on standard input and output. Throws
     // std::runtime_error when they are not a terminal or curses cannot start.
     CursesTerminal();
@@ -29,7 +29,7 @@ public:
     // (or by the destructor), it does nothing.
     void restore();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

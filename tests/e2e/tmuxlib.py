@@ -49,7 +49,7 @@ class Session:
             self._tmux("send-keys", "-t", "t", k)
 
     def type(self, text):
-        self._tmux("send-keys", "-t", "t", "-l", text)
+        self._tmux("send-keys", "-t", "t", "-l", "--", text)
 
     def send_raw(self, data: bytes):
         hexes = ["%02x" % b for b in data]
