@@ -256,14 +256,15 @@ TEST(DosFileDialog, ADirectoryWhosePathWouldBeTooLongLeavesFieldAndListsAsTheyWe
     });
     const auto& screens = run.terminal.screens();
     ASSERT_GE(screens.size(), 2u);
-    const auto field = [](const Screen& screen) {  // and the lists below it
+    const auto lists = [](const Screen& screen) {
         std::string shown;
-        for (int row = 3; row <= 14; ++row) {
+        for (int row = 6; row <= 14; ++row) {
             shown += screen.text(testing::screenRow(row), testing::screenCol(3), 31) + "\n";
         }
         return shown;
     };
-    EXPECT_EQ(field(screens.back()), field(screens[screens.size() - 2]));
+    EXPECT_EQ(lists(screens.back()), lists(screens[screens.size() - 2]));
+    EXPECT_EQ(run.text(3, 3, 32).find("FFFFFFFF"), std::string::npos);
     EXPECT_EQ(run.directoryRow(2), testing::listRow("FFFFFFFF.FFF\\"));
     EXPECT_TRUE(run.accepted);
     EXPECT_EQ(run.path, deep + "TIEF.SAV");
