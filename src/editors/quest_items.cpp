@@ -54,11 +54,14 @@ constexpr QuestList secondList = {{
 // The upper limit text is the digits first, then one blank.
 constexpr NumberRange counterRange{0, 255, "255 ", "   0"};
 
-std::array<int, 13> indexesOf(const QuestList& list) {
+constexpr std::array<int, 13> indexesOf(const QuestList& list) {
     std::array<int, 13> indexes{};
     for (std::size_t k = 0; k < list.size(); ++k) indexes[k] = list[k].index;
     return indexes;
 }
+
+constexpr std::array<int, 13> firstIndexes = indexesOf(firstList);
+constexpr std::array<int, 13> secondIndexes = indexesOf(secondList);
 
 std::string itemsOf(const QuestList& list) {
     std::array<std::string, 13> texts;
@@ -95,8 +98,6 @@ const EditorLayout& questLayout() {
 }  // namespace
 
 void editQuestItems(const EditorContext& context) {
-    static const std::array<int, 13> firstIndexes = indexesOf(firstList);
-    static const std::array<int, 13> secondIndexes = indexesOf(secondList);
     auto& quest = context.party.questItems;
     constexpr auto roots = static_cast<std::size_t>(layout::party::rootCounterIndex);
     constexpr auto credits = static_cast<std::size_t>(layout::party::creditCounterIndex);

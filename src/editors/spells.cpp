@@ -11,8 +11,8 @@ namespace q4 {
 
 namespace {
 
-constexpr int placesPerList = 13;
-constexpr int listCount = 3;
+constexpr std::size_t placesPerList = 13;
+constexpr std::size_t listCount = 3;
 constexpr int okControl = 4;
 constexpr int cancelControl = 5;
 
@@ -31,7 +31,7 @@ EditorLayout spellsLayout(const SpellNames& names) {
     layout.title = title;
     layout.fieldWidthLimit = 30;
     const std::span<const std::string> all(names);
-    for (int list = 0; list < listCount; ++list) {
+    for (std::size_t list = 0; list < listCount; ++list) {
         const ListPosition& at = listPositions[list];
         layout.controls.push_back(
             CheckListSpec{at.labelRow, at.labelCol, " ", at.listRow, at.listCol,
@@ -53,14 +53,13 @@ void editSpells(const EditorContext& context) {
 
     const std::span<int> spells(character.spells);
     EditorValues values;
-    for (int list = 0; list < listCount; ++list) {
+    for (std::size_t list = 0; list < listCount; ++list) {
         values.marks.push_back(marksFromFlags(spells.subspan(list * placesPerList, placesPerList),
                                               HeldWhen::atLeastOne));
     }
     if (!runEditorCycle(context.toolkit, spellsLayout(*names), values)) return;
-    for (int list = 0; list < listCount; ++list) {
-        flagsFromMarks(values.marks[static_cast<std::size_t>(list)],
-                       spells.subspan(list * placesPerList, placesPerList));
+    for (std::size_t list = 0; list < listCount; ++list) {
+        flagsFromMarks(values.marks[list], spells.subspan(list * placesPerList, placesPerList));
     }
 }
 

@@ -124,7 +124,7 @@ class EntryField : public Control {
 class ListBox : public Control {
   public:
     ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width, int height,
-            std::span<const std::string> items, int& selection);
+            std::span<const std::string> items, int& selection, bool moveEndsRun);
 
     void draw(const ControlView& view) override;
     Reaction onKey(KeyCode key) override;
@@ -136,6 +136,8 @@ class ListBox : public Control {
     int current() const;  // the selection pulled into 1..count
     // The user's choice: written to the bound selection at once.
     void choose(int item);
+    // Chooses the item; `press` when that moved the highlight and moves end runs.
+    Reaction moveTo(int item);
 
   private:
     void keepCurrentVisible();
@@ -148,6 +150,7 @@ class ListBox : public Control {
     int height_;
     std::span<const std::string> items_;
     int& selection_;
+    bool moveEndsRun_;
     int top_ = 1;          // the item in the first row
     int lastCurrent_ = 0;  // the highlight when last drawn: a change scrolls it into view
     bool scrollBarShown_ = false;

@@ -204,7 +204,10 @@ std::optional<Dialog::End> Dialog::handleMouse(const MouseEvent& mouse) {
         const bool justFocused = number != focused_;
         if (justFocused) setFocus(number);
         if (!onBody) return std::nullopt;
-        return react(c->onMouse(mouse, row, col, justFocused), key::enter);
+        // A click counts as Enter on a button and a double click as Enter in a
+        // list; a click that only moved a list reports no key.
+        const bool asEnter = c->isButton() || mouse.action == MouseEvent::Action::doubleClick;
+        return react(c->onMouse(mouse, row, col, justFocused), asEnter ? key::enter : 0);
     }
     return std::nullopt;
 }

@@ -114,8 +114,9 @@ void EntryField::draw(const ControlView& view) {
                               : !view.focused   ? c.field
                               : replacePending_ ? c.fieldSelected
                                                 : c.fieldFocused;
+    const int first = view.focused ? scroll_ : 0;  // a field without focus shows its start
     for (int i = 0; i < shownWidth_; ++i) {
-        const std::size_t at = static_cast<std::size_t>(scroll_ + i);
+        const std::size_t at = static_cast<std::size_t>(first + i);
         std::uint8_t ch = at < text_.size() ? static_cast<std::uint8_t>(text_[at]) : ' ';
         if (ch == 0) ch = ' ';
         view.screen.setCell(view.originRow + row_, view.originCol + col_ + i, Cell{ch, attr});

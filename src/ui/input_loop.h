@@ -5,6 +5,7 @@
 // fast typist, key repeat) produces no intermediate frames.
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -16,6 +17,8 @@ class InputLoop {
     InputLoop(Terminal& terminal, Screen& screen) : terminal_(terminal), screen_(screen) {}
 
     void setIdleCallback(std::function<void()> callback) { idle_ = std::move(callback); }
+    // Removes the idle callback and hands it back (to be put back later).
+    std::function<void()> takeIdleCallback() { return std::exchange(idle_, nullptr); }
     void setCursorCallback(std::function<void(int)> callback) { cursor_ = std::move(callback); }
 
     // A dialog or the menu bar starts waiting for input: tells the cursor callback.

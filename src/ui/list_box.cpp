@@ -12,14 +12,15 @@ constexpr std::uint8_t scrollThumb = 0xDB;
 }  // namespace
 
 ListBox::ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width,
-                 int height, std::span<const std::string> items, int& selection)
+                 int height, std::span<const std::string> items, int& selection, bool moveEndsRun)
     : Control(std::move(label), labelRow, labelCol),
       row_(row),
       col_(col),
       width_(std::max(1, width)),
       height_(std::max(1, height)),
       items_(items),
-      selection_(selection) {
+      selection_(selection),
+      moveEndsRun_(moveEndsRun) {
     keepCurrentVisible();
 }
 
@@ -53,6 +54,12 @@ void ListBox::choose(int item) {
     keepCurrentVisible();
 }
 
+Reaction ListBox::moveTo(int item) {
+    const int before = current();
+    choose(item);
+    return moveEndsRun_ && current() != before ? Reaction::press : Reaction::handled;
+}
+
 Reaction ListBox::onKey(KeyCode key) {
     const int cur = current();
     switch (key) {
@@ -61,23 +68,17 @@ Reaction ListBox::onKey(KeyCode key) {
         case key::right:
             return Reaction::nextControl;
         case key::up:
-            choose(cur - 1);
-            return Reaction::handled;
+            return moveTo(cur - 1);
         case key::down:
-            choose(cur + 1);
-            return Reaction::handled;
+            return moveTo(cur + 1);
         case key::pageUp:
-            choose(cur - height_);
-            return Reaction::handled;
+            return moveTo(cur - height_);
         case key::pageDown:
-            choose(cur + height_);
-            return Reaction::handled;
+            return moveTo(cur + height_);
         case key::home:
-            choose(1);
-            return Reaction::handled;
+            return moveTo(1);
         case key::end:
-            choose(count());
-            return Reaction::handled;
+            return moveTo(count());
         default:
             return Reaction::ignored;
     }
@@ -93,13 +94,12 @@ Reaction ListBox::onMouse(const MouseEvent& mouse, int row, int col, bool) {
     if (mouse.button != Button::left || mouse.action == MouseEvent::Action::release)
         return Reaction::handled;
     if (col >= col_ + width_) {  // the scroll bar: a page towards the click
-        choose(current() + (row - row_ < height_ / 2 ? -height_ : height_));
-        return Reaction::handled;
+        return moveTo(current() + (row - row_ < height_ / 2 ? -height_ : height_));
     }
     const int item = top_ + (row - row_);
     if (item > count()) return Reaction::handled;
-    choose(item);
-    return mouse.action == MouseEvent::Action::doubleClick ? Reaction::press : Reaction::handled;
+    const Reaction moved = moveTo(item);
+    return mouse.action == MouseEvent::Action::doubleClick ? Reaction::press : moved;
 }
 
 void ListBox::drawScrollBar(const ControlView& view, std::uint8_t attr) const {

@@ -34,8 +34,8 @@ void MenuBar::draw(Screen& screen) const {
     for (const Menu& m : menus_) {
         m.title.draw(screen, row, m.col, settings_.menuTitleAttr, settings_.menuHotKeyAttr);
     }
-    if (open_ != 0) {
-        const Menu& m = menu(open_);
+    if (const int active = open_ != 0 ? open_ : highlighted_; active != 0) {
+        const Menu& m = menu(active);
         screen.paint(row, m.col - 1, 1, m.title.width() + 2, settings_.activeTitleAttr);
     }
 }
@@ -71,6 +71,7 @@ void MenuBar::open(Screen& screen, int number) {
     if (open_ != 0) close(screen);
     if (number < 1 || number > menuCount()) return;
     open_ = lastMenu_ = number;
+    highlighted_ = 0;
     scroll_ = 0;
     selected_ = 0;
     const int count = static_cast<int>(menu(number).entries.size());
@@ -114,20 +115,24 @@ void MenuBar::drawPullDown(Screen& screen) const {
     }
 }
 
-void MenuBar::moveSelection(int step) {
+// Highlights the next selectable entry from `from` in direction `step`, wrapping;
+// nothing changes in a menu without one.
+void MenuBar::moveSelection(int from, int step) {
     const int count = static_cast<int>(menu(open_).entries.size());
-    if (count == 0) return;
-    int entry = selected_;
+    int entry = from;  // 0 or count + 1 start at an end
     for (int i = 0; i < count; ++i) {
-        entry = ((entry - 1 + step) % count + count) % count + 1;
+        entry += step;
+        if (entry < 1) entry = count;
+        if (entry > count) entry = 1;
         if (selectable(open_, entry)) {
             selected_ = entry;
             break;
         }
     }
+    if (selected_ == 0) return;
     const PullDown p = pullDownOf(open_);
     if (selected_ > scroll_ + p.rows) scroll_ = selected_ - p.rows;
-    if (selected_ >= 1 && selected_ <= scroll_) scroll_ = selected_ - 1;
+    if (selected_ <= scroll_) scroll_ = selected_ - 1;
 }
 
 MenuBar::Outcome MenuBar::choose(Screen& screen, int entry) {
@@ -142,6 +147,7 @@ MenuBar::Outcome MenuBar::choose(Screen& screen, int entry) {
 
 KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
     if (input.quitRequested()) return key::escape;
+    highlighted_ = 0;
     draw(screen);
     screen.cursor.visible = false;
     input.startWaiting();
@@ -156,6 +162,8 @@ KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
                                     : onMouse(screen, event->mouse);
         if (outcome) {
             close(screen);
+            highlighted_ = 0;
+            draw(screen);
             return *outcome;
         }
         draw(screen);
@@ -171,6 +179,7 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
             return std::nullopt;
         }
     }
+    if (open_ == 0 && highlighted_ != 0) return onKeyAtBar(screen, key);
     if (open_ == 0) {
         if (key == key::f10) open(screen, lastMenu_);
         if (key == key::escape) return key;
@@ -178,7 +187,12 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     }
     const int count = static_cast<int>(menu(open_).entries.size());
     switch (key) {
-        case key::escape:
+        case key::escape: {  // back to the bar, its title still highlighted
+            const int current = open_;
+            close(screen);
+            highlighted_ = current;
+            return std::nullopt;
+        }
         case key::f10:
             return key;
         case key::left:
@@ -188,18 +202,16 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
             open(screen, open_ == menuCount() ? 1 : open_ + 1);
             return std::nullopt;
         case key::up:
-            moveSelection(-1);
+            moveSelection(selected_, -1);
             return std::nullopt;
         case key::down:
-            moveSelection(1);
+            moveSelection(selected_, 1);
             return std::nullopt;
         case key::home:
-            selected_ = 0;
-            moveSelection(1);
+            moveSelection(0, 1);
             return std::nullopt;
         case key::end:
-            selected_ = count + 1;
-            moveSelection(-1);
+            moveSelection(count + 1, -1);
             return std::nullopt;
         case key::enter:
             return choose(screen, selected_);
@@ -214,6 +226,28 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     return std::nullopt;
 }
 
+// The bar is active (a title highlighted) with no pull-down open.
+MenuBar::Outcome MenuBar::onKeyAtBar(Screen& screen, KeyCode key) {
+    switch (key) {
+        case key::escape:
+        case key::f10:
+            return key;
+        case key::left:
+            highlighted_ = highlighted_ == 1 ? menuCount() : highlighted_ - 1;
+            return std::nullopt;
+        case key::right:
+            highlighted_ = highlighted_ == menuCount() ? 1 : highlighted_ + 1;
+            return std::nullopt;
+        case key::enter:
+        case key::down:
+        case key::up:
+            open(screen, highlighted_);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
     if (mouse.button != MouseEvent::Button::left || mouse.action != MouseEvent::Action::press)
         return std::nullopt;
@@ -223,6 +257,7 @@ MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
             open(screen, m);
         } else {
             close(screen);
+            highlighted_ = 0;
         }
         return std::nullopt;
     }
@@ -242,6 +277,7 @@ MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
                              mouse.col >= p.col && mouse.col < p.col + p.width;
         if (!onFrame) close(screen);
     }
+    if (open_ == 0) highlighted_ = 0;  // a click away from the menus leaves the bar idle
     return std::nullopt;
 }
 

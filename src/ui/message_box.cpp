@@ -57,7 +57,10 @@ int Toolkit::messageBox(std::string_view title, const std::vector<std::string>& 
         addButton(buttonRow, buttonCol, c);
         buttonCol += HotKeyText::parse(c).width() + buttonGap;
     }
+    // The idle callback belongs to the window beneath; it must not draw into this one.
+    auto idle = impl_->input.takeIdleCallback();
     const int chosen = runDialog();
+    impl_->input.setIdleCallback(std::move(idle));
     closeDialog();
     return lastKey() == key::enter ? chosen : 0;
 }

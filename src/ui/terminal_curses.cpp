@@ -40,10 +40,27 @@ constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::chrono::milliseconds drainQuiet{3};
 constexpr std::chrono::milliseconds drainLimit{100};
 
+// Terminfo padding ("$<5>", delays for hardware terminals of old) is not sent:
+// nothing today needs it, and it is not part of the sequence.
+std::string withoutPadding(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            const std::size_t end = s.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-    return s;
+    return withoutPadding(s);
 }
 
 bool flag(const char* name) {
@@ -61,7 +78,7 @@ std::function<std::string(int)> withOneNumber(const char* name) {
     if (cap.empty()) return {};
     return [cap](int n) {
         const char* s = tiparm(cap.c_str(), n);
-        return s ? std::string(s) : std::string();
+        return s ? withoutPadding(s) : std::string();
     };
 }
 
@@ -95,7 +112,7 @@ TerminalCodes terminalCodes(bool utf8) {
     if (cup.empty()) throw std::runtime_error("the terminal cannot place the cursor (no cup)");
     codes.moveTo = [cup](int row, int col) {
         const char* s = tiparm(cup.c_str(), row, col);
-        return s ? std::string(s) : std::string();
+        return s ? withoutPadding(s) : std::string();
     };
     codes.moveRight = withOneNumber("cuf");
     codes.eraseChars = withOneNumber("ech");

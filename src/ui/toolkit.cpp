@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::string> splitItems(std::string_view items) {
     std::vector<std::string> out;
+    if (items.empty()) return out;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = items.find(':', start);
@@ -75,6 +76,9 @@ void Toolkit::setWindowShadow(int mode) {
 void Toolkit::setListHeight(int rows) {
     impl_->listHeight = std::clamp(rows, 1, Screen::rows);
 }
+void Toolkit::setListMoveEndsRun(bool on) {
+    impl_->listMoveEndsRun = on;
+}
 void Toolkit::setFieldWidthLimit(int columns) {
     impl_->fieldWidthLimit = std::clamp(columns, 1, Screen::cols);
 }
@@ -93,6 +97,7 @@ void Toolkit::openDialog(int& row, int& col, int height, int width, std::string_
     width = std::clamp(width, 1, Screen::cols);
     if (row == 0) row = (Screen::rows - height) / 2 + 1;
     if (col == 0) col = (Screen::cols - width) / 2 + 1;
+    impl_->listMoveEndsRun = false;
     impl_->dialogs.push_back(std::make_unique<Dialog>(
         impl_->screen, dialogColours(impl_->palette), WindowPlacement{row, col, height, width},
         title, framed != 0, impl_->windowShadow == 2));
@@ -141,7 +146,8 @@ int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int 
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
-                                            listCol, width, impl_->listHeight, items, selection));
+                                            listCol, width, impl_->listHeight, items, selection,
+                                            impl_->listMoveEndsRun));
 }
 
 void Toolkit::drawFrame(int row, int col, int height, int width) {
@@ -174,8 +180,10 @@ int Toolkit::Impl::run() {
         lastKey = lastPressedKey = key::escape;
         return 0;
     }
-    d->beginRun();
+    // The cursor callback first: the program may hide the cursor there, and the
+    // focused field then shows it again at its caret.
     if (!input.quitRequested()) input.startWaiting();
+    d->beginRun();
     for (;;) {
         const auto event = input.next();
         if (!event) {  // the program is asked to end: every dialog cancels
@@ -203,14 +211,15 @@ KeyCode Toolkit::lastPressedKey() const {
 void Toolkit::closeDialog() {
     if (impl_->dialogs.empty()) return;
     impl_->dialogs.back()->restoreBeneath();
-    closeDialogKeepScreen();
+    impl_->dialogs.pop_back();
+    impl_->screen.cursor.visible = false;
+    if (Dialog* d = impl_->top()) d->redraw();  // the cursor of the window beneath
 }
 
 void Toolkit::closeDialogKeepScreen() {
     if (impl_->dialogs.empty()) return;
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
-    if (Dialog* d = impl_->top()) d->redraw();  // the cursor of the window beneath
 }
 
 // ----- menu bar -----------------------------------------------------------

@@ -80,6 +80,12 @@ public:
     int dialogPalette() const;
     void setWindowShadow(int mode);  // 2: right of and below each window; 0: none
     void setListHeight(int rows);    // read when a list box is added
+    // Read when a list box is added; off at start and again after every
+    // openDialog, so it holds for one window only. When on, moving that list's
+    // highlight ends the run at once, as Enter in the list (lastPressedKey() is
+    // the moving key, 0 for a click), so that the caller can show at once what
+    // depends on the choice (the item editors rebuild their dialog).
+    void setListMoveEndsRun(bool on);
     void setFieldWidthLimit(int columns);  // shown width of control texts; 25 at start
     int fieldWidthLimit() const;
     void setGreyPalette(bool on);
@@ -115,7 +121,10 @@ public:
     int runDialog();
     // The key that ended the last run (Enter 0x1C0D, Esc 0x011B).
     KeyCode lastKey() const;
-    // The key actually pressed last inside the focused control.
+    // The key actually pressed last inside the focused control: the hot key that
+    // pressed a button, the moving key of a list that ends runs on moves (see
+    // setListMoveEndsRun); Enter for a click on a button or a double click in a
+    // list, 0 for a click that only moved a list.
     KeyCode lastPressedKey() const;
     void closeDialog();            // restores the screen beneath
     void closeDialogKeepScreen();  // leaves the dialog's image on the screen

@@ -27,6 +27,7 @@ struct Toolkit::Impl {
     int palette = 1;
     int windowShadow = 2;
     int listHeight = 8;
+    bool listMoveEndsRun = false;
     int fieldWidthLimit = 25;
     KeyCode lastKey = 0;
     KeyCode lastPressedKey = 0;

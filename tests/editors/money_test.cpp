@@ -177,6 +177,18 @@ TEST(StockEditors, AltOPressesOk) {
               (std::vector<std::uint8_t>{0, 1, 0, 0}));
 }
 
+TEST(StockEditors, AClickOnOkStoresAndAClickOnCancelDoesNot) {
+    // "  ^Ok  " stands at screen (14, 41), "  ^Abbrechen  " at (14, 22); the press
+    // ends the run, so the release is not part of the script.
+    const auto pressAt = [](int row, int col) {
+        return [row, col](ScriptedTerminal& t) {
+            t.type("300").mouse({row, col, MouseEvent::Button::left, MouseEvent::Action::press});
+        };
+    };
+    EXPECT_EQ(storedAfter(food, {0, 0}, pressAt(14, 43)), (std::vector<std::uint8_t>{44, 1}));
+    EXPECT_EQ(storedAfter(food, {0, 0}, pressAt(14, 25)), (std::vector<std::uint8_t>{0, 0}));
+}
+
 TEST(StockEditors, TheScreenBeneathComesBack) {
     EditorHarness h;
     h.fillScreenWithPattern();

@@ -37,6 +37,9 @@ public:
 
 class FileCommandsTest : public ShellTest {
 protected:
+    // The open game uses calls_, which goes before the base class's members.
+    ~FileCommandsTest() override { app_.reset(); }
+
     void startAppWithCalls() {
         app_ = std::make_unique<App>(toolkit_, files_, calls_);
         startUp(*app_);

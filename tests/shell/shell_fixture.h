@@ -2,11 +2,13 @@
 // A temporary directory with small saved games whose chosen bytes are set, and
 // an App driven through the scripted terminal.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,10 @@ private:
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("q4shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
+        // mkdtemp: test programs run in parallel, each needs a directory of its own.
+        std::string pattern = (std::filesystem::temp_directory_path() / "q4shell-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
     }
     ~ShellTest() override { std::filesystem::remove_all(dir_); }
 

@@ -106,6 +106,69 @@ TEST(ListBox, CallerMayChangeItemsAndSelectionThenRedraw) {
     EXPECT_EQ(textAt(s, 6, 14, 1), " ");  // no scroll bar for two items
 }
 
+TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedTerminal&)> script;
+        int selection;
+        KeyCode pressed;
+    };
+    const Case cases[] = {
+        {"Down",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::down});
+         },
+         2, key::down},
+        {"End",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::end});
+         },
+         10, key::end},
+        {"Up at the top moves nothing",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::up, key::enter});
+         },
+         1, key::enter},
+        {"click", [](ScriptedTerminal& t) { t.click(8, 6); }, 3, 0},
+        {"click on the chosen item moves nothing",
+         [](ScriptedTerminal& t) { t.click(6, 6).key(key::enter); }, 1, key::enter},
+    };
+    for (const Case& c : cases) {
+        ScriptedTerminal term;
+        Toolkit tk(term);
+        std::vector<std::string> items{"Eins",  "Zwei",   "Drei", "Vier", "Fuenf",
+                                       "Sechs", "Sieben", "Acht", "Neun", "Zehn"};
+        std::string number;
+        int selection = 1;
+        int row = 2, col = 2;
+        tk.openDialog(row, col, 16, 50, "", 1);
+        tk.setListHeight(4);
+        tk.setListMoveEndsRun(true);
+        tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);
+        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+        c.script(term);
+        EXPECT_EQ(tk.runDialog(), 2) << c.what;
+        EXPECT_EQ(tk.lastKey(), key::enter) << c.what;
+        EXPECT_EQ(tk.lastPressedKey(), c.pressed) << c.what;
+        EXPECT_EQ(selection, c.selection) << c.what;
+    }
+}
+
+TEST(ListBox, ListMoveEndsRunHoldsForOneWindowOnly) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    std::vector<std::string> items{"Eins", "Zwei"};
+    int selection = 1;
+    int row = 2, col = 2;
+    tk.setListMoveEndsRun(true);
+    tk.openDialog(row, col, 16, 50, "", 1);
+    tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+    term.keys({key::down, key::enter});
+    EXPECT_EQ(tk.runDialog(), 1);
+    EXPECT_EQ(tk.lastPressedKey(), key::enter);
+    EXPECT_EQ(selection, 2);
+}
+
 TEST(ListBox, WheelScrollsWithoutChoosing) {
     Controls d;
     d.term.wheel(7, 6, false);
@@ -270,6 +333,19 @@ TEST(TextField, ScrollsWithinItsShownWidth) {
     EXPECT_EQ(term.lastScreen().cursor.col, 3);
 }
 
+TEST(TextField, ShowsItsStartWithoutTheFocus) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    std::string path;
+    int row = 1, col = 1;
+    tk.openDialog(row, col, 6, 60, "", 1);
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 40, path);
+    tk.addButton(4, 2, " ^Ok ");
+    term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
+    EXPECT_THROW(tk.runDialog(), ScriptExhausted);
+    EXPECT_EQ(textAt(term.lastScreen(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+}
+
 TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
     ScriptedTerminal term;
     Toolkit tk(term);
@@ -317,6 +393,15 @@ TEST(Presenting, CursorCallbackHearsZeroWhenARunStarts) {
     d.term.key(key::enter);
     d.run();
     EXPECT_EQ(calls, (std::vector<int>{0, 0}));
+}
+
+TEST(Presenting, FocusedFieldShowsTheCursorEvenWhenTheCursorCallbackHidesIt) {
+    Controls d;
+    d.tk.setCursorCallback([&](int v) { d.tk.screen().cursor.visible = v != 0; });
+    EXPECT_THROW(d.run(), ScriptExhausted);
+    EXPECT_TRUE(d.term.lastScreen().cursor.visible);
+    EXPECT_EQ(d.term.lastScreen().cursor.row, 3);
+    EXPECT_EQ(d.term.lastScreen().cursor.col, 15);
 }
 
 TEST(Presenting, IdleCallbackMayDrawAndRemoveItself) {

@@ -189,31 +189,61 @@ TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
 }
 
 TEST(MenuBar, EscAndF10LeaveWithoutChoice) {
-    for (KeyCode leave : {key::escape, key::f10}) {
+    struct Case {
+        std::vector<KeyCode> keys;  // after opening "Datei" and moving down
+        KeyCode last;
+    };
+    const Case cases[] = {
+        {{key::escape, key::escape}, key::escape},  // closes the pull-down, then leaves
+        {{key::f10}, key::f10},
+        {{key::escape, key::f10}, key::f10},
+    };
+    for (const Case& c : cases) {
         MenuFixture f;
         f.result = {7, 7};
-        f.term.alt('d').key(key::down).key(leave);
+        f.term.alt('d').key(key::down);
+        for (KeyCode k : c.keys) f.term.key(k);
         f.tk.runMenuBar();
-        EXPECT_EQ(f.tk.lastKey(), leave);
+        EXPECT_EQ(f.tk.lastKey(), c.last);
         EXPECT_EQ(f.result[0], 7);
         EXPECT_EQ(f.result[1], 7);
+        EXPECT_EQ(f.term.remaining(), 0u);
+        EXPECT_EQ(f.tk.screen().attr(1, 18), 0x70);  // nothing highlighted afterwards
     }
+}
+
+TEST(MenuBar, EscInAPullDownLeavesItsTitleHighlightedAtTheBar) {
+    MenuFixture f;
+    f.term.alt('d').key(key::escape);
+    const Screen& s = f.waitingScreen();
+    expectRow(s, 1, {{18, " Datei ", 0x0F}});
+    expectRow(s, 2, {{18, "             ", 0x30}});
+
+    MenuFixture g;
+    g.term.alt('d').keys({key::escape, key::right, key::right, key::right, key::enter});
+    g.term.keys({key::down, key::enter});
+    g.tk.runMenuBar();
+    EXPECT_EQ(g.result[0], 4);
+    EXPECT_EQ(g.result[1], 2);
 }
 
 TEST(MenuBar, SeparatorIsNeverChosen) {
     MenuFixture f;
     f.result = {7, 7};
     // The placeholder roster menu holds only a separator line.
-    f.term.alt('p').keys({key::down, key::enter}).click(3, 30).key(key::escape);
+    f.term.alt('p')
+        .keys({key::down, key::up, key::end, key::home, key::enter})
+        .click(3, 30)
+        .keys({key::escape, key::escape});
     f.tk.runMenuBar();
     EXPECT_EQ(f.tk.lastKey(), key::escape);
     EXPECT_EQ(f.result[0], 7);
     EXPECT_EQ(f.result[1], 7);
 }
 
-TEST(MenuBar, SeparatorOnlyMenuShowsOneLine) {
+TEST(MenuBar, SeparatorOnlyMenuShowsOneLineWhateverKeysMove) {
     MenuFixture f;
-    f.term.alt('p');
+    f.term.alt('p').keys({key::end, key::down, key::up, key::home});
     const Screen& s = f.waitingScreen();
     expectRow(s, 2, {{27, "┌─────────────┐", 0x78}});
     expectRow(s, 3, {{27, "├─────────────┤", 0x78}});
@@ -258,7 +288,7 @@ TEST(MenuBar, ClosingThePullDownRestoresTheScreenBeneath) {
     MenuFixture f;
     f.tk.screen().put(5, 20, "unter dem Menü", 0x1E);
     const Screen before = f.tk.screen();
-    f.term.alt('d').key(key::right).key(key::escape);
+    f.term.alt('d').key(key::right).keys({key::escape, key::escape});
     f.tk.runMenuBar();
     EXPECT_EQ(f.tk.screen(), before);
 }
@@ -269,6 +299,18 @@ TEST(MenuBar, ClickOutsideClosesAndClickOnTitleOpens) {
     const Screen& s = f.waitingScreen();
     EXPECT_EQ(s.attr(1, 60), 0x70);  // closed again
     EXPECT_EQ(textAt(s, 2, 58, 1), " ");
+}
+
+TEST(MenuBar, QuitWhileAPullDownIsOpenLeavesWithEscAndClosesIt) {
+    MenuFixture f;
+    const Screen before = f.tk.screen();
+    f.result = {7, 7};
+    f.term.alt('d').key(key::down).quit();
+    f.tk.runMenuBar();
+    EXPECT_TRUE(f.tk.quitRequested());
+    EXPECT_EQ(f.tk.lastKey(), key::escape);
+    EXPECT_EQ(f.result[0], 7);
+    EXPECT_TRUE(test::sameCells(f.tk.screen(), before));
 }
 
 TEST(MenuBar, CursorCallbackIsToldToHideWhenTheBarWaits) {

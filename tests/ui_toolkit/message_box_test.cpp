@@ -70,6 +70,20 @@ TEST(MessageBox, CentredFramedBoxWithLinesAndButtonsRestoresTheScreen) {
     EXPECT_TRUE(test::sameCells(tk.screen(), before));
 }
 
+TEST(MessageBox, IdleCallbackOfTheDialogBeneathWaitsUntilTheBoxIsClosed) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    int calls = 0;
+    tk.setIdleCallback([&] { ++calls; });
+    term.pause().key(key::enter).pause().key(key::escape);
+    tk.messageBox(" Fehler ", {"Text"}, {});
+    EXPECT_EQ(calls, 0);
+    int row = 0, col = 0;
+    tk.openDialog(row, col, 5, 20, "", 1);
+    tk.runDialog();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(MessageBox, LongLinesAreWrappedToFitTheScreen) {
     ScriptedTerminal term;
     Toolkit tk(term);
