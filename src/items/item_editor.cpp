@@ -69,13 +69,16 @@ class ItemEditor {
 
     void run() {
         build();
+        int control = 0;
         for (;;) {
             if (differsFromBuild()) {
                 toolkit_.closeDialog();
                 build();
+                // The user goes on where they were, e.g. in the list just chosen from.
+                toolkit_.focusControl(control);
                 continue;
             }
-            const int control = toolkit_.runDialog();
+            control = toolkit_.runDialog();
             const KeyCode key = toolkit_.lastKey();
             takeListChoices();
             normaliseShownCharges();

@@ -35,7 +35,7 @@ enum class EntryFilter {
 };
 
 class FileServices {
-public:
+  public:
     explicit FileServices(PathStyle style) : style_(style) {}
     virtual ~FileServices() = default;
     FileServices(const FileServices&) = delete;
@@ -57,8 +57,8 @@ public:
     // The entries of the pattern's directory whose names match the pattern's name
     // (matchesPattern), in directory order, at most `maxCount` (no further entry is
     // read). Directory names get the separator appended.
-    virtual std::vector<std::string> listDirectory(const std::string& pattern,
-                                                   EntryFilter filter, std::size_t maxCount) = 0;
+    virtual std::vector<std::string> listDirectory(const std::string& pattern, EntryFilter filter,
+                                                   std::size_t maxCount) = 0;
     // Size, time and attributes of a file; nothing for a missing file or a directory.
     virtual std::optional<FileInfo> findFile(const std::string& path) = 0;
 
@@ -68,13 +68,13 @@ public:
     // are, and so does everything after them.
     std::string matchCase(const std::string& path);
 
-protected:
+  protected:
     // Anything of that name (file, directory or other).
     virtual bool entryExists(const std::string& path) = 0;
     // Every name in a directory (empty text: the current directory), "." and "..".
     virtual std::vector<std::string> entryNames(const std::string& directory) = 0;
 
-private:
+  private:
     PathStyle style_;
 };
 

@@ -36,7 +36,7 @@ struct FileError {
 };
 
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;  // success
     Status(FileError error) : error_(std::move(error)), failed_(true) {}
     static Status success() { return Status(); }
@@ -45,14 +45,14 @@ public:
     // Only meaningful when !ok().
     const FileError& error() const { return error_; }
 
-private:
+  private:
     FileError error_;
     bool failed_ = false;
 };
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::move(value)) {}
     Result(FileError error) : state_(std::move(error)) {}
 
@@ -63,7 +63,7 @@ public:
     const FileError& error() const { return *std::get_if<FileError>(&state_); }
     Status status() const { return ok() ? Status() : Status(error()); }
 
-private:
+  private:
     std::variant<T, FileError> state_;
 };
 

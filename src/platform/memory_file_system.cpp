@@ -74,7 +74,7 @@ MemoryFileSystem::Node* MemoryFileSystem::find(std::string_view path) {
     const auto root = roots_.find(key);
     if (root == roots_.end()) return nullptr;
     Node* node = (!path.empty() && path[0] == style().separator) ? root->second.get()
-                                                                  : currentDirectories_[key];
+                                                                 : currentDirectories_[key];
     for (std::string_view name : namesIn(path, style().separator)) {
         if (!node->directory) return nullptr;
         if (name == ".") continue;
@@ -104,7 +104,8 @@ MemoryFileSystem::Node* MemoryFileSystem::make(std::string_view path, bool direc
             next = created.get();
             node->children.push_back(std::move(created));
         }
-        if (!last && !next->directory) throw std::invalid_argument("not a directory: " + next->name);
+        if (!last && !next->directory)
+            throw std::invalid_argument("not a directory: " + next->name);
         node = next;
     }
     return node;
@@ -174,8 +175,7 @@ std::vector<std::string> MemoryFileSystem::entryNames(const std::string& directo
 }
 
 std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& pattern,
-                                                         EntryFilter filter,
-                                                         std::size_t maxCount) {
+                                                         EntryFilter filter, std::size_t maxCount) {
     std::vector<std::string> names;
     const Node* node = find(directoryOf(style(), pattern));
     if (node == nullptr || !node->directory) return names;

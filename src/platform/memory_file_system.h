@@ -15,7 +15,7 @@
 namespace q4 {
 
 class MemoryFileSystem : public FileServices {
-public:
+  public:
     // Starts with one empty root (drive "C:" in the DOS style) as current directory.
     explicit MemoryFileSystem(PathStyle style);
     ~MemoryFileSystem() override;
@@ -37,11 +37,11 @@ public:
                                            std::size_t maxCount) override;
     std::optional<FileInfo> findFile(const std::string& path) override;
 
-protected:
+  protected:
     bool entryExists(const std::string& path) override;
     std::vector<std::string> entryNames(const std::string& directory) override;
 
-private:
+  private:
     struct Node;
 
     // The node a path names, or nullptr. Relative paths start at the current

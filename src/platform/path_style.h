@@ -10,13 +10,13 @@ namespace q4 {
 
 struct PathStyle {
     char separator = '\\';
-    bool drives = true;     // paths may begin with a drive, a letter followed by ":"
-    bool upperCase = true;  // typed paths are upper-cased before use
-    bool utf8Names = false;  // names on the system are UTF-8 (else code page 437)
-    bool dotNamesHidden = false;  // a name beginning with "." counts as hidden
-    std::size_t maxPath = 65;     // longest path that can be split
-    std::size_t maxName = 12;     // longest name part
-    std::size_t maxBase = 8;      // longest name before the first "."; 0: no own limit
+    bool drives = true;            // paths may begin with a drive, a letter followed by ":"
+    bool upperCase = true;         // typed paths are upper-cased before use
+    bool utf8Names = false;        // names on the system are UTF-8 (else code page 437)
+    bool dotNamesHidden = false;   // a name beginning with "." counts as hidden
+    std::size_t maxPath = 65;      // longest path that can be split
+    std::size_t maxName = 12;      // longest name part
+    std::size_t maxBase = 8;       // longest name before the first "."; 0: no own limit
     std::size_t maxExtension = 3;  // longest text after the first "."; 0: no own limit
 
     static PathStyle dos();
@@ -24,7 +24,7 @@ struct PathStyle {
 
     std::string sep() const { return std::string(1, separator); }
     std::string parentStep() const { return {'.', '.', separator}; }  // "..\" or "../"
-    std::string currentStep() const { return {'.', separator}; }  // ".\" or "./"
+    std::string currentStep() const { return {'.', separator}; }      // ".\" or "./"
 };
 
 enum class SplitError {

@@ -7,7 +7,7 @@
 namespace q4 {
 
 class PosixFileServices : public FileServices {
-public:
+  public:
     PosixFileServices() : FileServices(PathStyle::posix()) {}
 
     std::string currentDrive() override;
@@ -18,7 +18,7 @@ public:
                                            std::size_t maxCount) override;
     std::optional<FileInfo> findFile(const std::string& path) override;
 
-protected:
+  protected:
     bool entryExists(const std::string& path) override;
     std::vector<std::string> entryNames(const std::string& directory) override;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,8 @@ std::string bytesText(std::uint64_t count) {
 
 std::optional<FileError> refuseNonRegular(mode_t mode) {
     if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return FileError{FileProblem::directory, "Das ist ein Verzeichnis, keine Datei"};
+    if (S_ISDIR(mode))
+        return FileError{FileProblem::directory, "Das ist ein Verzeichnis, keine Datei"};
     if (S_ISFIFO(mode)) {
         return FileError{FileProblem::notRegularFile,
                          "Das ist eine benannte Pipe (FIFO), keine Datei"};
@@ -34,15 +36,17 @@ std::optional<FileError> refuseNonRegular(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return FileError{FileProblem::notRegularFile, "Das ist ein Gerät, keine Datei"};
     }
-    if (S_ISSOCK(mode)) return FileError{FileProblem::notRegularFile, "Das ist ein Socket, keine Datei"};
+    if (S_ISSOCK(mode))
+        return FileError{FileProblem::notRegularFile, "Das ist ein Socket, keine Datei"};
     return FileError{FileProblem::notRegularFile, "Das ist keine gewöhnliche Datei"};
 }
 
 std::optional<FileError> refuseShort(std::uint64_t size, std::uint64_t minimumSize) {
     if (size >= minimumSize) return std::nullopt;
     if (size == 0) {
-        return FileError{FileProblem::empty, "Die Datei ist leer (0 Bytes, ein Spielstand hat mindestens " +
-                                                 bytesText(minimumSize) + ")"};
+        return FileError{FileProblem::empty,
+                         "Die Datei ist leer (0 Bytes, ein Spielstand hat mindestens " +
+                             bytesText(minimumSize) + ")"};
     }
     return FileError{FileProblem::tooShort, "Die Datei ist zu kurz für einen Spielstand (" +
                                                 bytesText(size) + ", mindestens " +
@@ -122,12 +126,15 @@ SavedGameFile& SavedGameFile::operator=(SavedGameFile&& other) noexcept {
     return *this;
 }
 
-SavedGameFile::~SavedGameFile() { closeDescriptor(); }
+SavedGameFile::~SavedGameFile() {
+    closeDescriptor();
+}
 
 void SavedGameFile::closeDescriptor() {
-    // Nothing was written through a descriptor that is being closed without a
-    // completed flush, so its close result carries no news about the data.
-    if (fd_ >= 0) calls_->close(fd_);
+    // Releasing the descriptor goes straight to the system: its result carries
+    // no news about the data (every save was flushed or reported failed), and
+    // a game may outlive the SystemCalls object a test gave it.
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
@@ -171,8 +178,7 @@ Result<SavedGameFile> SavedGameFile::reopen() const {
 }
 
 Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string path,
-                                                std::string targetPath,
-                                                std::uint64_t minimumSize) {
+                                                std::string targetPath, std::uint64_t minimumSize) {
     // Refuse what is plainly no file before opening it: opening some devices
     // has effects of its own.
     struct stat info {};
@@ -181,7 +187,7 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     }
     if (S_ISLNK(info.st_mode)) {
         return FileError{FileProblem::linkToLink,
-                         "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
+                         "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
     }
     if (auto refused = refuseNonRegular(info.st_mode)) return *refused;
 
@@ -201,7 +207,7 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     if (file.fd_ < 0) {
         if (errno == ELOOP) {
             return FileError{FileProblem::linkToLink,
-                             "Die Datei wurde beim Öffnen durch einen symbolischen Verweis ersetzt"};
+                             "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
         }
         if (errno == EISDIR) return *refuseNonRegular(S_IFDIR);
         if (errno == ENXIO) return *refuseNonRegular(S_IFIFO);
@@ -229,8 +235,9 @@ Status SavedGameFile::readAt(std::uint64_t offset, std::span<std::uint8_t> bytes
         });
         if (got < 0) return systemFileError(errno);
         if (got == 0) {
-            return FileError{FileProblem::tooShort,
-                             "Die Datei endet früher als erwartet; sie wurde wohl gerade verändert"};
+            return FileError{
+                FileProblem::tooShort,
+                "Die Datei endet früher als erwartet; sie wurde wohl gerade verändert"};
         }
         done += static_cast<std::size_t>(got);
     }
@@ -275,10 +282,8 @@ Status SavedGameFile::flush() {
 
 Status writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     SystemCalls& calls) {
-    int fd = retryInterrupted([&] {
-        return calls.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
-    });
+    int fd = retryInterrupted(
+        [&] { return calls.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
     if (fd < 0) return systemFileError(errno);
     int errnum = writeAll(calls, fd, 0, bytes);
     if (errnum == 0 && retryInterrupted([&] { return calls.fsync(fd); }) != 0) errnum = errno;

@@ -30,11 +30,13 @@ struct FileSnapshot {
 };
 
 class SavedGameFile {
-public:
+  public:
     // Opens an existing regular file of at least minimumSize bytes. Never
     // creates a file. A symbolic link is followed once: its target is the
     // file (a link to a link is refused). The file is opened for reading and
     // writing, or for reading only when it cannot be written (readOnly()).
+    // `calls` serves every operation but the final close, so it must outlive
+    // the operations, not the object.
     static Result<SavedGameFile> open(const std::string& path, std::uint64_t minimumSize,
                                       SystemCalls& calls = SystemCalls::real());
 
@@ -67,7 +69,7 @@ public:
     // Flushes the file to the disk; a failure leaves its state uncertain.
     Status flush();
 
-private:
+  private:
     SavedGameFile(SystemCalls& calls, std::string path, std::string targetPath,
                   std::uint64_t minimumSize);
     static Result<SavedGameFile> openTarget(SystemCalls& calls, std::string path,

@@ -8,8 +8,12 @@ namespace q4 {
 int SystemCalls::open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
-int SystemCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
-int SystemCalls::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+int SystemCalls::fstat(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+int SystemCalls::lstat(const char* path, struct stat* info) {
+    return ::lstat(path, info);
+}
 ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size) {
     return ::readlink(path, buffer, size);
 }
@@ -19,8 +23,12 @@ ssize_t SystemCalls::pread(int fd, void* buffer, std::size_t count, off_t offset
 ssize_t SystemCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
     return ::pwrite(fd, buffer, count, offset);
 }
-int SystemCalls::fsync(int fd) { return ::fsync(fd); }
-int SystemCalls::close(int fd) { return ::close(fd); }
+int SystemCalls::fsync(int fd) {
+    return ::fsync(fd);
+}
+int SystemCalls::close(int fd) {
+    return ::close(fd);
+}
 
 SystemCalls& SystemCalls::real() {
     static SystemCalls system;

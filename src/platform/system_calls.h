@@ -11,7 +11,7 @@
 namespace q4 {
 
 class SystemCalls {
-public:
+  public:
     virtual ~SystemCalls() = default;
 
     virtual int open(const char* path, int flags, mode_t mode);

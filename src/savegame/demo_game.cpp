@@ -53,8 +53,8 @@ constexpr int currentYear = 1180;
 // A fixed pseudo-random number in 0 .. span-1 for (slot, salt): the demo is
 // the same on every run and every machine.
 int vary(int slot, int salt, int span) {
-    std::uint32_t h = static_cast<std::uint32_t>(slot) * 2654435761u ^
-                      static_cast<std::uint32_t>(salt) * 40503u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(slot) * 2654435761u ^ static_cast<std::uint32_t>(salt) * 40503u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;

@@ -75,10 +75,10 @@ constexpr int pairsBeforeArmourClass = rec::attributePairsBeforeArmourClass;
 
 template <class Access>
 constexpr FieldGroup row(const char* member, FieldScope scope, std::size_t offset, int count,
-                         std::size_t stride, std::size_t width, FieldEncoding encoding,
-                         bool loaded, bool written, int firstIndex = 0) {
-    return FieldGroup{member,  scope,   offset,     count,        stride,      width,
-                      encoding, loaded, written,    firstIndex,   &Access::get, &Access::set};
+                         std::size_t stride, std::size_t width, FieldEncoding encoding, bool loaded,
+                         bool written, int firstIndex = 0) {
+    return FieldGroup{member,   scope,  offset,  count,      stride,       width,
+                      encoding, loaded, written, firstIndex, &Access::get, &Access::set};
 }
 
 // clang-format off
@@ -153,7 +153,9 @@ void forEachField(Visit visit) {
 
 }  // namespace
 
-std::span<const FieldGroup> fieldTable() { return table; }
+std::span<const FieldGroup> fieldTable() {
+    return table;
+}
 
 std::vector<FieldPosition> allFieldPositions() {
     std::vector<FieldPosition> positions;
@@ -192,8 +194,9 @@ void decodeFields(std::span<const std::uint8_t> fileImage, PartyModel& model) {
                 setFieldValue(model, field, at[0]);
                 break;
             case FieldEncoding::int16le:
-                setFieldValue(model, field,
-                              static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | at[1] << 8)));
+                setFieldValue(
+                    model, field,
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | at[1] << 8)));
                 break;
             case FieldEncoding::raw:
                 for (std::size_t b = 0; b < field.width; ++b) {
@@ -204,12 +207,12 @@ void decodeFields(std::span<const std::uint8_t> fileImage, PartyModel& model) {
     });
 }
 
-void encodeFields(const PartyModel& model, FieldSelection selection,
-                  std::span<std::uint8_t> bytes, std::size_t bytesStart) {
+void encodeFields(const PartyModel& model, FieldSelection selection, std::span<std::uint8_t> bytes,
+                  std::size_t bytesStart) {
     forEachField([&](const FieldPosition& field) {
         if (!selected(*field.group, selection)) return;
-        bool inside = field.offset >= bytesStart &&
-                      field.offset + field.width <= bytesStart + bytes.size();
+        bool inside =
+            field.offset >= bytesStart && field.offset + field.width <= bytesStart + bytes.size();
         assert(inside);
         if (!inside) return;
         std::uint8_t* at = bytes.data() + (field.offset - bytesStart);
@@ -225,7 +228,8 @@ void encodeFields(const PartyModel& model, FieldSelection selection,
             }
             case FieldEncoding::raw:
                 for (std::size_t b = 0; b < field.width; ++b) {
-                    at[b] = static_cast<std::uint8_t>(fieldValue(model, field, static_cast<int>(b)));
+                    at[b] =
+                        static_cast<std::uint8_t>(fieldValue(model, field, static_cast<int>(b)));
                 }
                 break;
         }

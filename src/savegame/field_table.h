@@ -75,7 +75,7 @@ void decodeFields(std::span<const std::uint8_t> fileImage, PartyModel& model);
 // Patches the selected fields of the model into bytes that hold the file
 // from offset `bytesStart`; every selected field must lie inside them. Byte
 // fields take the low eight bits of their value, 16-bit fields the low 16.
-void encodeFields(const PartyModel& model, FieldSelection selection,
-                  std::span<std::uint8_t> bytes, std::size_t bytesStart);
+void encodeFields(const PartyModel& model, FieldSelection selection, std::span<std::uint8_t> bytes,
+                  std::size_t bytesStart);
 
 }  // namespace q4

@@ -52,10 +52,12 @@ std::string informationLine(const FileDialogState& state, FileServices& files) {
     if (!info) return line;
     put(line, 2, name->substr(0, nameWidth));
     put(line, 15, formatFileSize(info->size));
-    put(line, 31, twoDigits(info->day) + "." + twoDigits(info->month) + "." + twoDigits(info->year));
+    put(line, 31,
+        twoDigits(info->day) + "." + twoDigits(info->month) + "." + twoDigits(info->year));
     put(line, 41, twoDigits(info->hour) + ":" + twoDigits(info->minute) + "h");
-    put(line, 48, std::string{info->hidden ? 'H' : '.', info->system ? 'S' : '.',
-                              info->readOnly ? 'R' : '.', info->archive ? 'A' : '.'});
+    put(line, 48,
+        std::string{info->hidden ? 'H' : '.', info->system ? 'S' : '.', info->readOnly ? 'R' : '.',
+                    info->archive ? 'A' : '.'});
     return line;
 }
 

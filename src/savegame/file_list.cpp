@@ -55,6 +55,16 @@ int fill(std::array<std::string, maxListedEntries>& list, const std::vector<std:
     return static_cast<int>(count);
 }
 
+// Where a relative path starts: the directory on show, so that a name typed while
+// browsing means a file in that directory; at first, and for another drive, the
+// current directory of the drive.
+std::string baseDirectory(const FileDialogState& state, FileServices& files,
+                          const std::string& drive) {
+    if (!state.directoryPart.empty() && drive == state.drivePart) return state.directoryPart;
+    const PathStyle& style = files.style();
+    return shownText(style, files.currentDirectory(nativeText(style, drive))).value_or("");
+}
+
 }  // namespace
 
 const std::string* FileDialogState::highlightedFile() const {
@@ -131,8 +141,7 @@ bool refreshLists(FileDialogState& state, FileServices& files) {
 
     if (parts.drive.empty()) parts.drive = shownText(style, files.currentDrive()).value_or("");
     if (!parts.directory.starts_with(style.separator)) {
-        const std::string current = files.currentDirectory(nativeText(style, parts.drive));
-        parts.directory = shownText(style, current).value_or("") + parts.directory;
+        parts.directory = baseDirectory(state, files, parts.drive) + parts.directory;
     }
     if (parts.name.empty()) {
         parts.name = "*" + state.defaultExtension;
@@ -143,8 +152,7 @@ bool refreshLists(FileDialogState& state, FileServices& files) {
 
     // A typed name that differs from an existing one only in case means that one.
     const std::string written = parts.drive + parts.directory + parts.name;
-    if (const auto matched =
-            shownText(style, files.matchCase(nativeText(style, written)))) {
+    if (const auto matched = shownText(style, files.matchCase(nativeText(style, written)))) {
         const SplitResult resolved = files.splitPath(*matched);
         if (resolved.ok() && resolved.parts.drive == parts.drive) parts = resolved.parts;
     }

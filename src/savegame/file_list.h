@@ -54,7 +54,8 @@ void applyEnterRules(FileDialogState& state, const PathStyle& style);
 // ".." of the root is the root. A relative part keeps the ".." it cannot resolve.
 std::string removeDotSteps(std::string_view directory, const PathStyle& style);
 
-// Normalises pathText to drive + directory + name, lists the directory into both
+// Normalises pathText to drive + directory + name (a relative path starts at the
+// directory on show, at first at the current directory), lists the directory into both
 // lists (sorted, ".." first, "." dropped, ".." dropped in the root) and selects
 // entry 1 of each. Returns false, changing nothing, when pathText cannot be split.
 bool refreshLists(FileDialogState& state, FileServices& files);

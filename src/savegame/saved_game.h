@@ -31,8 +31,7 @@ inline constexpr std::uint64_t keptBytesLimit = 16u << 20;
 
 // Opens the saved game at path with the checks of the file service (an
 // existing regular file of at least 13,843 bytes; a link is followed once).
-Result<SavedGame> openSavedGame(const std::string& path,
-                                SystemCalls& calls = SystemCalls::real());
+Result<SavedGame> openSavedGame(const std::string& path, SystemCalls& calls = SystemCalls::real());
 
 // The twenty 16-byte names as stored, 0 bytes included.
 Status readRoster(SavedGame& game, RosterNames& names);
@@ -58,14 +57,14 @@ Status saveSavedGame(SavedGame& game, const PartyModel& model,
                      OnChangedFile onChanged = OnChangedFile::refuse);
 
 class SavedGame {
-public:
+  public:
     const std::string& path() const { return file_.path(); }  // as the user gave it
     const std::string& targetPath() const { return file_.targetPath(); }
     // True when the file could only be opened for reading; a save then fails
     // without touching the file.
     bool readOnly() const { return file_.readOnly(); }
 
-private:
+  private:
     SavedGame(SavedGameFile file, FileSnapshot kept);
 
     friend Result<SavedGame> openSavedGame(const std::string& path, SystemCalls& calls);

@@ -49,7 +49,9 @@ TEST(ListRefresh, NormalisesThePathAndListsMatchingFilesAndSubdirectories) {
         // The file list follows the default extension, not the name typed.
         {"*.TXT", "C:\\SPIELE\\*.TXT", {"SPIEL1.SAV", "SPIEL2.SAV"}, {"..\\", "ALT\\", "LEER\\"}},
         // ".." and "." steps.
-        {"C:\\SPIELE\\ALT\\..\\*.SAV", "C:\\SPIELE\\*.SAV", {"SPIEL1.SAV", "SPIEL2.SAV"},
+        {"C:\\SPIELE\\ALT\\..\\*.SAV",
+         "C:\\SPIELE\\*.SAV",
+         {"SPIEL1.SAV", "SPIEL2.SAV"},
          {"..\\", "ALT\\", "LEER\\"}},
         {"C:\\SPIELE\\ALT\\.\\..\\..\\X.SAV", "C:\\X.SAV", {"(keine)"}, {"DOS\\", "SPIELE\\"}},
         {"C:\\..\\SPIELE\\ALT\\*.SAV", "C:\\SPIELE\\ALT\\*.SAV", {"ALT1.SAV"}, {"..\\"}},
@@ -79,10 +81,10 @@ TEST(ListRefresh, NormalisesThePathAndListsMatchingFilesAndSubdirectories) {
 
 TEST(ListRefresh, APathBeyondTheDosLimitsChangesNothing) {
     const char* refused[] = {
-        "C:\\SPIELE\\ZUGROSSER.SAV",   // 9 + 3
-        "C:\\SPIELE\\SPIEL.SAVE",      // 8 + 4
-        "C:\\SPIELE\\ABCDEFGHIJKLM",   // 13
-        "1:\\SPIEL.SAV",               // no drive letter
+        "C:\\SPIELE\\ZUGROSSER.SAV",  // 9 + 3
+        "C:\\SPIELE\\SPIEL.SAVE",     // 8 + 4
+        "C:\\SPIELE\\ABCDEFGHIJKLM",  // 13
+        "1:\\SPIEL.SAV",              // no drive letter
         "C:\\SPIELE\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\SPIEL12.SAV",  // 66
     };
     for (const char* path : refused) {
@@ -178,6 +180,47 @@ TEST(RemoveDotSteps, ResolvesParentStepsAndEndsOnEveryInput) {
         EXPECT_EQ(removeDotSteps(c.directory, PathStyle::dos()), c.result) << c.directory;
     }
     EXPECT_EQ(removeDotSteps("/home/anna/../bert/./", PathStyle::posix()), "/home/bert/");
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST(ListRefresh, ThePosixRootListsNoParentStep) {
+    MemoryFileSystem fs(PathStyle::posix());
+    fs.addFile("/home/anna/spiel.sav");
+    fs.addDirectory("/tmp");
+    FileDialogState state;
+    state.defaultExtension = ".SAV";
+    for (const char* path : {"/", "/home/../", "/../"}) {
+        state.pathText = path;
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(entries(state.directoryNames), (Names{"home/", "tmp/"})) << path;
+    }
+    state.pathText = "/home/";
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(entries(state.directoryNames), (Names{"../", "anna/"}));
+}
+
+TEST(ListRefresh, ACurrentDirectoryCodePage437CannotShowIsUsedRelatively) {
+    MemoryFileSystem fs(PathStyle::posix());
+    const std::string unshowable = "/home/\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
+    fs.addFile(unshowable + "/spiel.sav");
+    fs.addFile("/home/oben.sav");
+    fs.setCurrentDirectory(unshowable);
+    FileDialogState state;
+    state.pathText = "*.sav";
+    state.defaultExtension = ".SAV";
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(state.pathText, "*.sav");
+    EXPECT_EQ(state.fileNames[0], "spiel.sav");
+    state.pathText = "../";
+    applyEnterRules(state, fs.style());
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(state.pathText, "../*.SAV");
+    EXPECT_EQ(state.fileNames[0], "oben.sav");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include "platform/path_style.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/path_style.h"
 
 namespace q4 {
 namespace {
@@ -44,7 +44,9 @@ TEST(SplitPath, DosPathsSplitIntoDriveDirectoryAndNameWithinTheDosLimits) {
 }
 
 TEST(SplitPath, DosPathsOfMoreThan65CharactersAreRefused) {
-    const auto path = [](int letters) { return std::string("C:\\").append(letters, 'A') + "\\X.SAV"; };
+    const auto path = [](int letters) {
+        return std::string("C:\\").append(letters, 'A') + "\\X.SAV";
+    };
     ASSERT_EQ(path(56).size(), 65u);
     EXPECT_TRUE(splitPath(PathStyle::dos(), path(56)).ok());
     EXPECT_EQ(splitPath(PathStyle::dos(), path(57)).error, SplitError::pathTooLong);
@@ -63,8 +65,7 @@ TEST(SplitPath, PosixPathsHaveNoDriveAndTheFileSystemLimits) {
     EXPECT_TRUE(splitPath(posix, std::string("/").append(posix.maxName, 'a')).ok());
     EXPECT_EQ(splitPath(posix, std::string("/").append(posix.maxName + 1, 'a')).error,
               SplitError::nameTooLong);
-    EXPECT_EQ(splitPath(posix, std::string(posix.maxPath + 1, '/')).error,
-              SplitError::pathTooLong);
+    EXPECT_EQ(splitPath(posix, std::string(posix.maxPath + 1, '/')).error, SplitError::pathTooLong);
 }
 
 TEST(SplitPath, APathWithAZeroByteIsRefusedInBothStyles) {
@@ -80,13 +81,20 @@ TEST(MatchesPattern, WildcardsMatchWithoutRegardToCaseAndStarDotStarMatchesEvery
         bool matches;
     };
     const Case cases[] = {
-        {"SPIEL1.SAV", "*.SAV", true},   {"spiel1.sav", "*.SAV", true},
-        {"Spiel1.Sav", "*.sav", true},   {"SPIEL1.SAVE", "*.SAV", false},
-        {"SAV", "*.SAV", false},         {"README", "*.*", true},
-        {"A.B", "*.*", true},            {"..", "*.*", true},
-        {"ABC", "A?C", true},            {"AC", "A?C", false},
-        {"a.tar.gz", "*.gz", true},      {"X", "", false},
-        {"AAAAAAAAAAAAB", "*A*A*A*B", true}, {"AAAAAAAAAAAAA", "*A*A*A*B", false},
+        {"SPIEL1.SAV", "*.SAV", true},
+        {"spiel1.sav", "*.SAV", true},
+        {"Spiel1.Sav", "*.sav", true},
+        {"SPIEL1.SAVE", "*.SAV", false},
+        {"SAV", "*.SAV", false},
+        {"README", "*.*", true},
+        {"A.B", "*.*", true},
+        {"..", "*.*", true},
+        {"ABC", "A?C", true},
+        {"AC", "A?C", false},
+        {"a.tar.gz", "*.gz", true},
+        {"X", "", false},
+        {"AAAAAAAAAAAAB", "*A*A*A*B", true},
+        {"AAAAAAAAAAAAA", "*A*A*A*B", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

@@ -1,3 +1,5 @@
+#include "platform/posix_file_services.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_file_services.h"
 #include "savegame/file_list.h"
 #include "temp_directory.h"
 
@@ -23,7 +24,7 @@ Names sorted(Names names) {
 }
 
 class PosixFileServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.file("spiel1.sav");
         dir.file("SPIEL2.SAV");

@@ -18,7 +18,7 @@
 namespace q4::testing {
 
 class TempDirectory {
-public:
+  public:
     TempDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "q4fd-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -62,7 +62,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -77,8 +77,8 @@ inline std::string asOrdinaryUser(const std::function<std::string()>& check) {
         close(fds[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
         const std::string result = check();
-        const bool written = write(fds[1], result.data(), result.size()) ==
-                             static_cast<ssize_t>(result.size());
+        const bool written =
+            write(fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
         _exit(written ? 0 : 3);
     }
     close(fds[1]);

@@ -1,17 +1,20 @@
 // The demo saved game holds what a player expects to see and reads back as
 // the party it was made from.
+#include "savegame/demo_game.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "savegame/demo_game.h"
 #include "savegame/field_table.h"
 
 namespace q4 {
 namespace {
 
-bool inRange(int value, int low, int high) { return value >= low && value <= high; }
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 TEST(DemoGame, ReadsBackAsThePartyItWasMadeFrom) {
     const std::vector<std::uint8_t> bytes = demoSavedGameBytes();
@@ -47,7 +50,8 @@ TEST(DemoGame, RosterHasTwoEmptySlotsAndANameWithBytesAfterAZero) {
             continue;
         }
         auto zero = std::find(c.name.begin(), c.name.end(), 0);
-        if (std::any_of(zero, c.name.end(), [](std::uint8_t b) { return b != 0; })) ++withHiddenBytes;
+        if (std::any_of(zero, c.name.end(), [](std::uint8_t b) { return b != 0; }))
+            ++withHiddenBytes;
     }
     EXPECT_EQ(empty, 2);
     EXPECT_EQ(withHiddenBytes, 1);
@@ -60,7 +64,8 @@ TEST(DemoGame, HasEveryClassAndCastersOfEachSpellList) {
     for (const CharacterModel& c : party.characters) {
         if (c.name[0] == 0) continue;
         classes.insert(c.classCode);
-        const bool knowsSpells = std::any_of(c.spells.begin(), c.spells.end(), [](int s) { return s > 0; });
+        const bool knowsSpells =
+            std::any_of(c.spells.begin(), c.spells.end(), [](int s) { return s > 0; });
         if (!knowsSpells) continue;
         if (c.classCode == 1 || c.classCode == 3) spellListsWithSpells.insert(1);
         if (c.classCode == 2 || c.classCode == 4) spellListsWithSpells.insert(2);
@@ -79,7 +84,8 @@ TEST(DemoGame, ValuesArePlausibleAndItemCodesValid) {
         if (c.name[0] == 0) continue;
         negativeHitPoints |= c.hitPoints < 0;
         skills |= std::any_of(c.skills.begin(), c.skills.end(), [](int s) { return s > 0; });
-        resistances |= std::any_of(c.resistFirst.begin(), c.resistFirst.end(), [](int r) { return r > 0; });
+        resistances |=
+            std::any_of(c.resistFirst.begin(), c.resistFirst.end(), [](int r) { return r > 0; });
         EXPECT_TRUE(inRange(party.currentYear - c.birthYear, 18, 254));
         for (const ItemSlot& s : c.weapons) {
             if (s.kind == 0) continue;
@@ -114,7 +120,8 @@ TEST(DemoGame, ValuesArePlausibleAndItemCodesValid) {
     EXPECT_TRUE(weapon && armour && accessory && misc && charges);
     EXPECT_EQ(flaggedWeapons, 1);
     EXPECT_TRUE(std::any_of(party.keys.begin(), party.keys.end(), [](int k) { return k == 1; }));
-    EXPECT_TRUE(std::any_of(party.questItems.begin(), party.questItems.end(), [](int q) { return q == 1; }));
+    EXPECT_TRUE(std::any_of(party.questItems.begin(), party.questItems.end(),
+                            [](int q) { return q == 1; }));
     EXPECT_GT(party.gold[0] + party.gold[1], 0);
     EXPECT_GT(party.gems[0], 0);
     EXPECT_GT(party.food[0] + party.food[1], 0);

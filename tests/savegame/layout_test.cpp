@@ -21,33 +21,53 @@ struct RecordCase {
     int (*get)(const CharacterModel& c, int i);
 };
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 const RecordCase recordCases[] = {
     {"name", 0, 16, 1, 1, [](const CharacterModel& c, int i) -> int { return c.name[at(i)]; }},
     {"classCode", 19, 1, 1, 1, [](const CharacterModel& c, int) { return c.classCode; }},
-    {"attrFirst 0..6", 20, 7, 2, 1, [](const CharacterModel& c, int i) { return c.attrFirst[at(i)]; }},
-    {"attrSecond 0..6", 21, 7, 2, 1, [](const CharacterModel& c, int i) { return c.attrSecond[at(i)]; }},
-    {"extraArmourClass", 34, 1, 1, 1, [](const CharacterModel& c, int) { return c.extraArmourClass; }},
-    {"attrFirst 7 (Stufe)", 35, 1, 1, 1, [](const CharacterModel& c, int) { return c.attrFirst[7]; }},
-    {"attrSecond 7 (Stufe)", 36, 1, 1, 1, [](const CharacterModel& c, int) { return c.attrSecond[7]; }},
+    {"attrFirst 0..6", 20, 7, 2, 1,
+     [](const CharacterModel& c, int i) { return c.attrFirst[at(i)]; }},
+    {"attrSecond 0..6", 21, 7, 2, 1,
+     [](const CharacterModel& c, int i) { return c.attrSecond[at(i)]; }},
+    {"extraArmourClass", 34, 1, 1, 1,
+     [](const CharacterModel& c, int) { return c.extraArmourClass; }},
+    {"attrFirst 7 (Stufe)", 35, 1, 1, 1,
+     [](const CharacterModel& c, int) { return c.attrFirst[7]; }},
+    {"attrSecond 7 (Stufe)", 36, 1, 1, 1,
+     [](const CharacterModel& c, int) { return c.attrSecond[7]; }},
     {"unnaturalAge", 38, 1, 1, 1, [](const CharacterModel& c, int) { return c.unnaturalAge; }},
     {"skills", 39, 18, 1, 1, [](const CharacterModel& c, int i) { return c.skills[at(i)]; }},
     {"spells", 121, 39, 1, 1, [](const CharacterModel& c, int i) { return c.spells[at(i)]; }},
-    {"weapons attribute", 166, 9, 4, 1, [](const CharacterModel& c, int i) { return c.weapons[at(i)].attribute; }},
-    {"weapons kind", 167, 9, 4, 1, [](const CharacterModel& c, int i) { return c.weapons[at(i)].kind; }},
-    {"weapons special", 168, 9, 4, 1, [](const CharacterModel& c, int i) { return c.weapons[at(i)].special; }},
-    {"armour attribute", 202, 9, 4, 1, [](const CharacterModel& c, int i) { return c.armour[at(i)].attribute; }},
-    {"armour kind", 203, 9, 4, 1, [](const CharacterModel& c, int i) { return c.armour[at(i)].kind; }},
-    {"accessories attribute", 238, 9, 4, 1, [](const CharacterModel& c, int i) { return c.accessories[at(i)].attribute; }},
-    {"accessories kind", 239, 9, 4, 1, [](const CharacterModel& c, int i) { return c.accessories[at(i)].kind; }},
-    {"miscItems kind", 274, 9, 4, 1, [](const CharacterModel& c, int i) { return c.miscItems[at(i)].kind; }},
-    {"miscItems spell", 275, 9, 4, 1, [](const CharacterModel& c, int i) { return c.miscItems[at(i)].spell; }},
-    {"miscItems charges", 276, 9, 4, 1, [](const CharacterModel& c, int i) { return c.miscItems[at(i)].charges; }},
-    {"resistFirst", 311, 6, 2, 1, [](const CharacterModel& c, int i) { return c.resistFirst[at(i)]; }},
-    {"resistSecond", 312, 6, 2, 1, [](const CharacterModel& c, int i) { return c.resistSecond[at(i)]; }},
+    {"weapons attribute", 166, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.weapons[at(i)].attribute; }},
+    {"weapons kind", 167, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.weapons[at(i)].kind; }},
+    {"weapons special", 168, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.weapons[at(i)].special; }},
+    {"armour attribute", 202, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.armour[at(i)].attribute; }},
+    {"armour kind", 203, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.armour[at(i)].kind; }},
+    {"accessories attribute", 238, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.accessories[at(i)].attribute; }},
+    {"accessories kind", 239, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.accessories[at(i)].kind; }},
+    {"miscItems kind", 274, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.miscItems[at(i)].kind; }},
+    {"miscItems spell", 275, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.miscItems[at(i)].spell; }},
+    {"miscItems charges", 276, 9, 4, 1,
+     [](const CharacterModel& c, int i) { return c.miscItems[at(i)].charges; }},
+    {"resistFirst", 311, 6, 2, 1,
+     [](const CharacterModel& c, int i) { return c.resistFirst[at(i)]; }},
+    {"resistSecond", 312, 6, 2, 1,
+     [](const CharacterModel& c, int i) { return c.resistSecond[at(i)]; }},
     {"hitPoints", 342, 1, 2, 2, [](const CharacterModel& c, int) -> int { return c.hitPoints; }},
-    {"spellPoints", 344, 1, 2, 2, [](const CharacterModel& c, int) -> int { return c.spellPoints; }},
+    {"spellPoints", 344, 1, 2, 2,
+     [](const CharacterModel& c, int) -> int { return c.spellPoints; }},
     {"birthYear", 346, 1, 2, 2, [](const CharacterModel& c, int) -> int { return c.birthYear; }},
 };
 
@@ -66,7 +86,8 @@ const PartyCase partyCases[] = {
     {"gems", 0x3587, 4, 1, [](const PartyModel& p, int i) -> int { return p.gems[at(i)]; }},
     {"questItems 0", 0x35F0, 1, 1, [](const PartyModel& p, int) { return p.questItems[0]; }},
     {"keys", 0x35F1, 7, 1, [](const PartyModel& p, int i) { return p.keys[at(i)]; }},
-    {"questItems 1..27", 0x35F8, 27, 1, [](const PartyModel& p, int i) { return p.questItems[at(i + 1)]; }},
+    {"questItems 1..27", 0x35F8, 27, 1,
+     [](const PartyModel& p, int i) { return p.questItems[at(i + 1)]; }},
 };
 
 int valueAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, int width) {
@@ -147,7 +168,7 @@ struct SixteenBitCase {
     int value;
 };
 const SixteenBitCase sixteenBitCases[] = {
-    {0x2C, 0x01, 300},  {0x18, 0xFC, -1000}, {0xFF, 0xFF, -1},    {0xD4, 0xFE, -300},
+    {0x2C, 0x01, 300},  {0x18, 0xFC, -1000},  {0xFF, 0xFF, -1},    {0xD4, 0xFE, -300},
     {0xE8, 0x03, 1000}, {0x00, 0x80, -32768}, {0xFF, 0x7F, 32767}, {0x00, 0x00, 0},
 };
 
@@ -162,7 +183,8 @@ TEST(SavedGameLayout, SixteenBitFieldsAreSignedLowByteFirstBothWays) {
             bytes[field.offset + 1] = c.high;
             PartyModel model;
             decodeFields(bytes, model);
-            EXPECT_EQ(fieldValue(model, field), c.value) << field.group->member << " " << field.slot;
+            EXPECT_EQ(fieldValue(model, field), c.value)
+                << field.group->member << " " << field.slot;
 
             std::vector<std::uint8_t> written(layout::minimumFileSize, 0x55);
             encodeFields(model, FieldSelection::loaded, written, 0);
@@ -186,10 +208,10 @@ std::set<std::size_t> unknownRecordBytes() {
     range(323, 341);
     range(348, 353);
     for (std::size_t k = 0; k < 9; ++k) {
-        unknown.insert(166 + 4 * k + 3);                                 // weapons byte 3
+        unknown.insert(166 + 4 * k + 3);                                   // weapons byte 3
         unknown.insert(202 + 4 * k + 2), unknown.insert(202 + 4 * k + 3);  // armour
         unknown.insert(238 + 4 * k + 2), unknown.insert(238 + 4 * k + 3);  // accessories
-        unknown.insert(274 + 4 * k + 3);                                 // miscellaneous
+        unknown.insert(274 + 4 * k + 3);                                   // miscellaneous
     }
     return unknown;
 }

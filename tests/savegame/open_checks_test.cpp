@@ -12,6 +12,7 @@
 
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
+#include "ui/cp437.h"
 
 namespace q4 {
 namespace {
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 
 // Every open fails as it does for a file the user may not read.
 class NoPermissionCalls : public SystemCalls {
-public:
+  public:
     int open(const char*, int, mode_t) override {
         errno = EACCES;
         return -1;
@@ -132,6 +133,7 @@ TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
             << c.what << ": " << outcome.error.reason;
         EXPECT_FALSE(outcome.error.stateUncertain) << c.what;
         reasons.insert(outcome.error.reason);
+        EXPECT_NO_THROW(toCp437(outcome.error.reason)) << "not showable: " << outcome.error.reason;
 
         // Nothing was created or changed.
         struct stat after {};
@@ -141,6 +143,20 @@ TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
         }
     }
     EXPECT_EQ(reasons.size(), std::size(hostileCases)) << "two cases share a reason";
+}
+
+TEST(SavedGameOpening, EverySystemErrorHasAGermanTextTheScreenCanShow) {
+    for (int errnum = 1; errnum < 134; ++errnum) {
+        const std::string text = systemErrorText(errnum);
+        EXPECT_FALSE(text.empty()) << errnum;
+        EXPECT_NO_THROW(toCp437(text)) << text;
+    }
+    EXPECT_EQ(systemErrorText(ENOSPC), "Kein Speicherplatz mehr auf dem Datenträger");
+    EXPECT_EQ(systemErrorText(EIO), "Ein-/Ausgabefehler beim Zugriff auf den Datenträger");
+    EXPECT_EQ(systemErrorText(9999), "Unbekannter Systemfehler (Nummer 9999)");
+    EXPECT_EQ(groupedNumber(13843), "13.843");
+    EXPECT_EQ(groupedNumber(999), "999");
+    EXPECT_EQ(groupedNumber(4294967295ull), "4.294.967.295");
 }
 
 TEST(SavedGameOpening, AcceptsAFileOfExactlyTheMinimumSize) {
@@ -182,7 +198,8 @@ TEST(SavedGameOpening, FollowsASymbolicLinkAndSavesIntoItsTargetInPlace) {
         Status saved = saveSavedGame(opened.value(), model);
         ASSERT_TRUE(saved.ok()) << c.what << ": " << saved.error().reason;
 
-        struct stat linkAfter {}, targetAfter {};
+        struct stat linkAfter {
+        }, targetAfter{};
         lstat(link.c_str(), &linkAfter);
         stat(game.c_str(), &targetAfter);
         EXPECT_TRUE(S_ISLNK(linkAfter.st_mode)) << c.what << ": the link was replaced";

@@ -15,7 +15,7 @@ namespace {
 // Skips the flush: these tests are about which bytes a save writes, and
 // thousands of saves would otherwise wait for the disk.
 class NoFlushCalls : public SystemCalls {
-public:
+  public:
     int fsync(int) override { return 0; }
 };
 
@@ -116,9 +116,10 @@ TEST(SavedGameRoundTrip, ChangingAnyFieldChangesExactlyItsBytesWhenWrittenAndNon
     EXPECT_EQ(writtenFields, 20 * 180 + 38);
     EXPECT_EQ(unwrittenFields, 20 * 2 + 1);
     EXPECT_EQ(strayBytes, 0u);
-    std::cout << "[ summary  ] " << writtenFields + unwrittenFields << " fields changed one at a time ("
-              << writtenFields << " written, " << unwrittenFields
-              << " loaded only); bytes changed outside the field: " << strayBytes << "\n";
+    std::cout << "[ summary  ] " << writtenFields + unwrittenFields
+              << " fields changed one at a time (" << writtenFields << " written, "
+              << unwrittenFields << " loaded only); bytes changed outside the field: " << strayBytes
+              << "\n";
 }
 
 TEST(SavedGameRoundTrip, SavingTwiceGivesTheFileThatSavingOnceGives) {

@@ -257,6 +257,27 @@ TEST(MenuBar, EmptyEntriesAreLeftOutAndSeparatorsCounted) {
     EXPECT_EQ(f.result[1], 3);
 }
 
+TEST(MenuBar, PullDownLongerThanTheScreenScrollsWithinRow24) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    MenuResultArray result{};
+    tk.setMenuResultArray(result);
+    tk.setMenuBarTitle("T");
+    std::vector<MenuEntry> many;
+    for (int i = 1; i <= 30; ++i) many.push_back({"Eintrag " + std::to_string(i), false, true});
+    tk.addMenu("^Lang", many);
+    term.alt('l').key(key::end);
+    EXPECT_THROW(tk.runMenuBar(), ScriptExhausted);
+    const Screen& s = term.lastScreen();
+    EXPECT_EQ(textAt(s, 3, 7, 11), "Eintrag 10 ");  // 21 rows: entries 10..30
+    EXPECT_EQ(textAt(s, 23, 7, 11), "Eintrag 30 ");
+    EXPECT_EQ(s.attr(23, 6), 0x0F);
+    EXPECT_EQ(textAt(s, 24, 5, 1), "└");
+    term.click(3, 8);
+    tk.runMenuBar();
+    EXPECT_EQ(result[1], 10);
+}
+
 TEST(MenuBar, ClosingThePullDownRestoresTheScreenBeneath) {
     MenuFixture f;
     f.tk.screen().put(5, 20, "unter dem Menü", 0x1E);

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Measures q4edit beside `dialog --menu` and a program that only starts.
+
+Usage: bench/run.py [--build DIR] [--runs N] [--idle SECONDS] [--update-readme]
+
+Every program runs on a pseudo-terminal of its own, 80 x 25, TERM=xterm-256color,
+LANG=C.UTF-8. Needs Python 3 (standard library), a C compiler for the floor
+program, the built q4edit and q4demo, and `dialog` (apt-get install dialog).
+Prints a Markdown table; --update-readme writes it into bench/README.md.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from ptyproc import PtyProcess  # noqa: E402
+from vt import changed_cells, minimum_update_bytes  # noqa: E402
+
+ESC = b"\x1b"
+
+
+def alt(letter):
+    return ESC + letter.encode()
+
+
+def down_key(proc):
+    return b"\x1bOB" if proc.screen.app_cursor else b"\x1b[B"
+
+
+class Subject:
+    """A program under measurement and the keys that drive it."""
+
+    def __init__(self, name, argv, cwd, quit_prelude, quit_key, pulldown=None, shown=None):
+        self.name, self.argv, self.cwd = name, argv, cwd
+        self.quit_prelude, self.quit_key = quit_prelude, quit_key
+        self.pulldown = pulldown  # keys that open the menu measured for Down (None: shown at start)
+        self.shown = shown  # a text the first screen must hold
+
+
+def spawn(subject):
+    return PtyProcess(subject.argv, cwd=subject.cwd)
+
+
+# -- one measurement each ---------------------------------------------------------------
+def start_run(subject):
+    """One start: ms from exec to the last byte of the first screen, its bytes, exit, memory."""
+    with spawn(subject) as p:
+        data, _, last = p.read_until_quiet(100, 5000)
+        result = {"startup_ms": None if last is None else last - p.exec_ms, "bytes": len(data)}
+        if subject.shown and subject.shown not in p.screen.text():
+            result["error"] = "first screen lacks %r" % subject.shown
+        hwm = p.counters()["hwm_kib"]
+        for keys in subject.quit_prelude:
+            p.write(keys)
+            p.read_until_quiet(60, 1000)
+        result["exit_ms"] = p.exit_after(subject.quit_key)
+        result["hwm_kib"] = hwm
+    return result
+
+
+def step(p, keys, expect=None):
+    p.write(keys)
+    p.read_until_quiet(100, 2000)
+    if expect and expect not in p.screen.text():
+        raise RuntimeError("after %r the screen lacks %r:\n%s" % (keys, expect, p.screen.text()))
+
+
+def downs(p, count):
+    """Presses Down count times; per key: bytes written and the least bytes for that change."""
+    moves = []
+    for _ in range(count):
+        before = p.screen.snapshot()
+        p.write(down_key(p))
+        data, _, _ = p.read_until_quiet(60, 1000)
+        after = p.screen.snapshot()
+        moves.append({"bytes": len(data), "minimum": minimum_update_bytes(before, after),
+                      "cells": changed_cells(before, after)})
+    return moves
+
+
+def esc_latency(p):
+    return p.first_output_after(ESC, 1500)
+
+
+# -- the sessions -----------------------------------------------------------------------
+def q4edit_session(q4, idle_s, esc_runs):
+    out = {}
+    with spawn(q4) as p:
+        p.read_until_quiet(100, 5000)
+        out["idle_bar"] = p.idle(idle_s)
+        step(p, alt("e"), "Charakter Werte")
+        out["idle_pulldown"] = p.idle(idle_s)
+        out["down_pulldown"] = downs(p, 10)
+        lat = [esc_latency(p)]
+        for _ in range(esc_runs - 1):
+            step(p, alt("e"), "Charakter Werte")
+            lat.append(esc_latency(p))
+        out["esc_ms"] = lat
+        step(p, alt("p"))
+        step(p, b"\r")
+        step(p, alt("e"), "Waffen")
+        step(p, b"w", "Liste")
+        out["idle_editor"] = p.idle(idle_s)
+        step(p, b"\t")
+        out["down_listbox"] = downs(p, 10)
+        step(p, ESC)
+        step(p, alt("d"), "Beenden")
+        step(p, "ö".encode(), "Datei")
+        out["idle_filedialog"] = p.idle(idle_s)
+        out["memory"] = p.counters()
+    return out
+
+
+def dialog_session(dlg, idle_s, esc_runs):
+    out = {}
+    with spawn(dlg) as p:
+        p.read_until_quiet(100, 5000)
+        out["idle_bar"] = p.idle(idle_s)
+        out["down_pulldown"] = downs(p, 10)
+        out["memory"] = p.counters()
+    lat = []
+    for _ in range(esc_runs):
+        with spawn(dlg) as p:
+            p.read_until_quiet(100, 5000)
+            lat.append(esc_latency(p))
+    out["esc_ms"] = lat
+    return out
+
+
+# -- the table ---------------------------------------------------------------------------
+def med(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def spread(values, unit="ms", digits=1):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "n/a"
+    f = "%%.%df" % digits
+    return (f + " %s (%s … %s)") % (statistics.median(values), unit, f % min(values), f % max(values))
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def down_cell(moves):
+    if not moves:
+        return "n/a"
+    worst = max(m["bytes"] / m["minimum"] for m in moves if m["minimum"])
+    return "%d B (least %d B, %d cells; worst ratio %.2f)" % (
+        med([m["bytes"] for m in moves]), med([m["minimum"] for m in moves]),
+        med([m["cells"] for m in moves]), worst), worst
+
+
+def idle_cell(idle):
+    if not idle:
+        return "n/a"
+    return "%.2f ms CPU, %d wake-ups, %d B out" % (idle["cpu_ms"], idle["wakeups"], idle["bytes"])
+
+
+def table(starts, q4s, dls, runs, idle_s):
+    rows = []
+
+    def start_stat(name, key):
+        return [r[key] for r in starts[name] if r.get(key) is not None]
+
+    su = {n: start_stat(n, "startup_ms") for n in starts}
+    rows.append(("start-up to the first complete screen, %d runs" % runs,
+                 spread(su["q4edit"]), spread(su["dialog"]), spread(su["floor"]),
+                 "≤ dialog and ≤ floor + 3 ms",
+                 verdict(med(su["q4edit"]) is not None and med(su["q4edit"]) <= med(su["dialog"])
+                         and med(su["q4edit"]) - med(su["floor"]) <= 3.0)))
+    by = {n: start_stat(n, "bytes") for n in starts}
+    rows.append(("bytes of the first screen", "%d B" % med(by["q4edit"]),
+                 "%d B" % med(by["dialog"]), "%d B" % med(by["floor"]), "", ""))
+    cell_q4, worst_q4 = down_cell(q4s.get("down_pulldown"))
+    cell_dl, _ = down_cell(dls.get("down_pulldown"))
+    rows.append(("bytes per Down: \"^Editieren\" pull-down (dialog: its menu)", cell_q4, cell_dl, "",
+                 "≤ 1.1 × least", verdict(worst_q4 <= 1.1)))
+    cell_lb, worst_lb = down_cell(q4s.get("down_listbox"))
+    rows.append(("bytes per Down: \"Attribut\" list box of \"^Waffen\"", cell_lb, "", "",
+                 "≤ 1.1 × least", verdict(worst_lb <= 1.1)))
+    esc_q4 = q4s.get("esc_ms", [])
+    rows.append(("lone Esc until the screen changes", spread(esc_q4), spread(dls.get("esc_ms", [])), "",
+                 "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30)))
+    ex = {n: start_stat(n, "exit_ms") for n in starts}
+    rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")", spread(ex["q4edit"], digits=2),
+                 spread(ex["dialog"], digits=2), spread(ex["floor"], digits=2), "≤ 5 ms (median)",
+                 verdict(ex["q4edit"] and med(ex["q4edit"]) <= 5)))
+    floor_hwm = med(start_stat("floor", "hwm_kib"))
+    q4_mem, dl_mem = q4s["memory"], dls["memory"]
+    rows.append(("peak resident memory (VmHWM at the end of the session)", "%d KiB" % q4_mem["hwm_kib"],
+                 "%d KiB" % dl_mem["hwm_kib"], "%d KiB" % floor_hwm, "≤ dialog",
+                 verdict(q4_mem["hwm_kib"] <= dl_mem["hwm_kib"])))
+    rows.append(("proportional memory (Pss: shared pages divided among their users)",
+                 "%d KiB" % q4_mem["pss_kib"], "%d KiB" % dl_mem["pss_kib"], "", "", ""))
+    for key, what in (("idle_bar", "menu bar, nothing open"), ("idle_pulldown", "menu bar, pull-down open"),
+                      ("idle_editor", "weapon editor"), ("idle_filedialog", "file dialog")):
+        q = q4s.get(key)
+        ok = bool(q) and q["wakeups"] == 0 and q["bytes"] == 0
+        rows.append(("%d s of waiting: %s" % (idle_s, what), idle_cell(q),
+                     idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok)))
+    header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+# -- set-up -----------------------------------------------------------------------------
+def prepare(build, work):
+    q4edit = os.path.join(build, "q4edit")
+    q4demo = os.path.join(build, "q4demo")
+    for path in (q4edit, q4demo):
+        if not os.access(path, os.X_OK):
+            sys.exit("bench: %s is missing; build first (make build)" % path)
+    if shutil.which("dialog") is None:
+        sys.exit("bench: dialog is not installed (apt-get install dialog)")
+    cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
+    floor = os.path.join(work, "one_screen")
+    subprocess.run([cc, "-O2", "-o", floor, os.path.join(HERE, "one_screen.c")], check=True)
+    save = os.path.join(work, "DEMO.SAV")
+    subprocess.run([q4demo, save], check=True, capture_output=True)
+    for name in ("SPIEL1.SAV", "spiel2.sav"):
+        shutil.copy(save, os.path.join(work, name))
+    entries = ["Charakter Werte", "Elementwiederstände", "Talente", "Sprüche", "Waffen", "Rüstungen",
+               "Accessoires", "Verschiedenes", "Alter", "Treffer/Magiepunkte", "Gold", "Edelsteine",
+               "Essen", "Schlüssel", "Gegenstände", "Beenden"]
+    menu = []
+    for i, e in enumerate(entries, 1):
+        menu += [str(i), e]
+    return {
+        "q4edit": Subject("q4edit", [q4edit, save], work, [alt("d")], b"b", shown="Quorvandel  IV"),
+        "dialog": Subject("dialog", ["dialog", "--menu", "Editieren", "0", "0", "0"] + menu, work, [], b"\r",
+                          shown="Editieren"),
+        "floor": Subject("floor", [floor], work, [], b"q", shown="Bench"),
+    }
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--idle", type=float, default=5.0)
+    ap.add_argument("--update-readme", action="store_true")
+    args = ap.parse_args()
+    work = tempfile.mkdtemp(prefix="q4bench-")
+    try:
+        subjects = prepare(os.path.abspath(args.build), work)
+        starts = {name: [] for name in subjects}
+        for _ in range(args.runs):  # interleaved, so the machine's noise falls on all alike
+            for name, subject in subjects.items():
+                r = start_run(subject)
+                if "error" in r:
+                    sys.exit("bench: %s: %s" % (name, r["error"]))
+                starts[name].append(r)
+        q4s = q4edit_session(subjects["q4edit"], args.idle, 7)
+        dls = dialog_session(subjects["dialog"], args.idle, 3)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    text = table(starts, q4s, dls, args.runs, int(args.idle))
+    print(text)
+    if args.update_readme:
+        update_readme(text)
+
+
+def update_readme(text):
+    path = os.path.join(HERE, "README.md")
+    begin, end = "<!-- table begin -->", "<!-- table end -->"
+    readme = open(path, encoding="utf-8").read()
+    a, b = readme.index(begin) + len(begin), readme.index(end)
+    info = subprocess.run(["uname", "-srm"], capture_output=True, text=True).stdout.strip()
+    stamp = subprocess.run(["date", "-u", "+%Y-%m-%d %H:%M UTC"], capture_output=True, text=True).stdout.strip()
+    readme = readme[:a] + "\n_Run %s on %s, %d CPUs._\n\n%s\n" % (stamp, info, os.cpu_count(), text) + readme[b:]
+    open(path, "w", encoding="utf-8").write(readme)
+
+
+if __name__ == "__main__":
+    main()

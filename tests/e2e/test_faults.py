@@ -1,0 +1,382 @@
+"""q4edit under faults, end to end: signals, a terminal that goes away, Ctrl+Z,
+a full file system and files it may not write.
+
+After every fault the terminal must be as the shell left it (ICANON and ECHO on,
+alternate screen left, cursor shown, mouse reporting off) and the saved game
+must hold exactly the bytes it held, unless the user saved. Cases that need a
+facility this machine lacks (root for mounting, chattr) are reported as skipped
+with the reason.
+"""
+import os
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from ptylib import PtyProgram
+from screenlib import pane_flags
+from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
+
+WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
+os.chmod(WORK, 0o755)  # the unprivileged case reads its file here
+TITLE = "Quorvandel  IV"
+GOLD = 0x3583
+
+
+class Skipped(Exception):
+    """A case this machine cannot run; the message says why."""
+
+
+def demo_file(directory=WORK, name="DEMO.SAV"):
+    path = os.path.join(directory, name)
+    subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def gold_of(data):
+    return int.from_bytes(data[GOLD:GOLD + 4], "little")
+
+
+def descendants(pid):
+    found = []
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            kids = [int(k) for k in f.read().split()]
+    except OSError:
+        return found
+    for k in kids:
+        found.append(k)
+        found += descendants(k)
+    return found
+
+
+def program_pid(s, timeout=5.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for pid in descendants(s.pane_pid()) + [s.pane_pid()]:
+            try:
+                with open("/proc/%d/comm" % pid) as f:
+                    if f.read().strip() == "q4edit":
+                        return pid
+            except OSError:
+                pass
+        time.sleep(0.05)
+    raise AssertionError("q4edit did not start:\n" + s.text())
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wrapped(path, out_dir):
+    """A shell that runs q4edit and then records its status and the terminal modes.
+
+    The shell catches the terminal's signals (a handler, not SIG_IGN, so q4edit
+    starts with the default actions) and so lives on to look at the terminal; it
+    then keeps the pane open, since tmux changes the modes of a dead pane.
+    """
+    script = "trap true INT QUIT; %s %s; echo $? > %s/rc; stty -a > %s/stty; touch %s/done; exec sleep 60" % (
+        Q4EDIT, shlex.quote(path), out_dir, out_dir, out_dir)
+    return "sh -c %s" % shlex.quote(script)
+
+
+def wait_done(s, out_dir, timeout=5.0):
+    s.wait_until(lambda: os.path.exists(os.path.join(out_dir, "done")), timeout,
+                 what="the program to end and the shell to look at the terminal")
+
+
+def assert_terminal_restored(s, out_dir):
+    stty = open(os.path.join(out_dir, "stty")).read().split()
+    for flag in ("icanon", "echo"):
+        assert flag in stty, "%s is off after the program ended: %s" % (flag, " ".join(stty))
+    flags = pane_flags(s, "alternate_on", "cursor_flag", "mouse_any_flag", "mouse_button_flag",
+                       "mouse_standard_flag", "mouse_sgr_flag")
+    assert flags["alternate_on"] == "0", "the alternate screen is still on"
+    assert flags["cursor_flag"] == "1", "the cursor is still hidden"
+    for k in ("mouse_any_flag", "mouse_button_flag", "mouse_standard_flag", "mouse_sgr_flag"):
+        assert flags[k] == "0", "mouse reporting is still on (%s)" % k
+
+
+def edit_gold(s, value="12345"):
+    """Changes the party's gold in the model (not in the file) through its editor."""
+    s.send("M-e")
+    s.wait_for("Gegenst")
+    s.send("g")
+    s.wait_for("Gold:")
+    s.type(value)
+    s.send("M-o")
+    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
+
+
+def save(s):
+    s.send("M-d")
+    s.wait_for("Speichern")
+    s.send("s")
+
+
+def quit_program(s):
+    s.send("M-d")
+    s.wait_for("Beenden")
+    s.send("b")
+
+
+# -- signals ------------------------------------------------------------------------------
+SIGNALS = [
+    # name, how to deliver it, exit status the wrapper shell sees
+    ("SIGINT", signal.SIGINT, None),
+    ("SIGTERM", signal.SIGTERM, None),
+    ("SIGHUP", signal.SIGHUP, None),
+    ("SIGQUIT", signal.SIGQUIT, None),
+    ("SIGSEGV", signal.SIGSEGV, 128 + signal.SIGSEGV),
+    ("Ctrl+C typed", "C-c", None),
+]
+
+
+def check_signal_restores_terminal_and_keeps_file(name, how, status):
+    out = tempfile.mkdtemp(dir=WORK)
+    path = demo_file(out)
+    before = read(path)
+    with Session(wrapped(path, out)) as s:
+        s.wait_for(TITLE)
+        pid = program_pid(s)
+        edit_gold(s)  # an unsaved change that must not reach the file
+        s.send("M-e")
+        s.wait_for("Gegenst")  # a pull-down open, mouse and alternate screen on
+        if isinstance(how, str):
+            s.send(how)
+        else:
+            os.kill(pid, how)
+        wait_done(s, out)
+        rc = int(open(os.path.join(out, "rc")).read())
+        if status is not None:
+            assert rc == status, "%s: exit status %d, expected %d" % (name, rc, status)
+        else:
+            assert rc != 0, "%s: an ending by signal reported as success" % name
+        assert_terminal_restored(s, out)
+        assert not alive(pid), "the program is still running"
+    assert read(path) == before, "%s changed the saved game" % name
+
+
+# -- the terminal going away --------------------------------------------------------------
+def test_closing_the_terminal_ends_the_program_within_a_second():
+    path = demo_file(tempfile.mkdtemp(dir=WORK))
+    before = read(path)
+    s = Session("%s %s" % (Q4EDIT, path))
+    try:
+        s.wait_for(TITLE)
+        pid = program_pid(s)
+        edit_gold(s)
+    finally:
+        s.close()  # kill-server: the pty master closes under the program
+    gone_by = time.time() + 1.0
+    while alive(pid) and time.time() < gone_by:
+        time.sleep(0.02)
+    if alive(pid):
+        t0 = cpu_ticks(pid)
+        time.sleep(0.5)
+        spent = cpu_ticks(pid) - t0
+        os.kill(pid, signal.SIGKILL)
+        raise AssertionError("still running 1 s after the terminal closed (%d ticks of CPU in 0.5 s)" % spent)
+    assert read(path) == before, "the saved game changed"
+
+
+def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
+    # Not the controlling terminal: closing it sends no SIGHUP, reads just fail.
+    path = demo_file(tempfile.mkdtemp(dir=WORK))
+    before = read(path)
+    with PtyProgram([Q4EDIT, path], controlling=False) as p:
+        p.wait_for(TITLE.encode())
+        p.close_terminal()
+        gone = p.wait_exit(1.0)
+        if not gone:
+            t0 = cpu_ticks(p.pid)
+            time.sleep(0.5)
+            spent = cpu_ticks(p.pid) - t0
+            raise AssertionError("still running 1 s after its terminal failed (%d ticks in 0.5 s)" % spent)
+    assert read(path) == before
+
+
+# -- Ctrl+Z ---------------------------------------------------------------------------------
+def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
+    path = demo_file(tempfile.mkdtemp(dir=WORK))
+    with Session("env PS1='$ ' bash --norc --noprofile -i") as s:
+        s.wait_for("$")
+        s.type("%s %s" % (Q4EDIT, path))
+        s.send("Enter")
+        s.wait_for(TITLE)
+        s.send("M-e")
+        s.wait_for("Gegenst")
+        s.send("C-z")
+        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the shell's screen")
+        s.wait_for("Stopped")
+        flags = pane_flags(s, "cursor_flag", "mouse_any_flag", "mouse_sgr_flag")
+        assert flags == {"cursor_flag": "1", "mouse_any_flag": "0", "mouse_sgr_flag": "0"}, flags
+        s.type("fg")
+        s.send("Enter")
+        s.wait_for(TITLE)
+        s.wait_for("Gegenst")  # the open pull-down is back too
+        s.send("Escape", "Escape")
+        time.sleep(0.1)
+        quit_program(s)
+        s.wait_for("$ ", 3)
+        assert pane_flags(s, "alternate_on")["alternate_on"] == "0"
+
+
+# -- saving where it cannot be written ------------------------------------------------------
+def require_root(what):
+    if os.geteuid() != 0:
+        raise Skipped("%s needs root (mount); this runs as uid %d" % (what, os.geteuid()))
+
+
+def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
+    require_root("a full file system")
+    mount_point = tempfile.mkdtemp(dir=WORK)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
+                      capture_output=True).returncode != 0:
+        raise Skipped("mounting a small tmpfs is not allowed here")
+    try:
+        path = demo_file(mount_point)
+        # A hole inside the written range: saving must allocate there, and cannot.
+        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path], check=True)
+        before = read(path)
+        filler = os.path.join(mount_point, "filler")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            while os.write(fd, b"\xff" * 4096) > 0:
+                pass
+        except OSError:
+            pass  # full
+        finally:
+            os.close(fd)
+        with Session("%s %s" % (Q4EDIT, path)) as s:
+            s.wait_for(TITLE)
+            edit_gold(s, "12345")
+            save(s)
+            s.wait_for("Kein Speicherplatz")
+            assert gold_of(read(path)) == gold_of(before), "a failed save changed the gold"
+            s.send("Enter")  # close the message box
+            s.wait_until(lambda: "Kein Speicherplatz" not in s.text(), what="the message box to close")
+            os.remove(filler)
+            save(s)  # room again: the edit kept in memory reaches the file
+            s.wait_until(lambda: gold_of(read(path)) == 12345, what="the second save to write the gold")
+            quit_program(s)
+            s.wait_until(s.dead, what="the program to end")
+        after = read(path)
+        changed = [i for i in range(len(after)) if after[i] != before[i]]
+        assert all(GOLD <= i < GOLD + 4 for i in changed), "bytes beyond the gold changed: %r" % changed[:10]
+    finally:
+        subprocess.run(["umount", "-l", mount_point], capture_output=True)
+
+
+def read_only_unprivileged(directory):
+    path = demo_file(directory)
+    os.chmod(path, 0o444)
+    return path, "setpriv --reuid=65534 --regid=65534 --clear-groups ", lambda: None
+
+
+def read_only_bind_mount(directory):
+    require_root("a read-only bind mount")
+    path = demo_file(directory)
+    view = tempfile.mkdtemp(dir=WORK)
+    for args in (["mount", "--bind", directory, view], ["mount", "-o", "remount,ro,bind", view]):
+        if subprocess.run(args, capture_output=True).returncode != 0:
+            subprocess.run(["umount", view], capture_output=True)
+            raise Skipped("bind mounts are not allowed here")
+    return os.path.join(view, os.path.basename(path)), "", lambda: subprocess.run(["umount", view])
+
+
+def read_only_immutable(directory):
+    require_root("an immutable file")
+    path = demo_file(directory)
+    if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
+        raise Skipped("chattr +i is not supported on this file system")
+    return path, "", lambda: subprocess.run(["chattr", "-i", path])
+
+
+READ_ONLY = [
+    ("a file of mode 0444 for an unprivileged user", read_only_unprivileged),
+    ("a file on a read-only bind mount", read_only_bind_mount),
+    ("an immutable file", read_only_immutable),
+]
+
+
+def check_read_only_file_reports_at_save(name, make):
+    directory = tempfile.mkdtemp(dir=WORK)
+    os.chmod(directory, 0o755)
+    path, prefix, undo = make(directory)
+    try:
+        before = read(path)
+        with Session("%s%s %s" % (prefix, Q4EDIT, shlex.quote(path))) as s:
+            s.wait_for(TITLE)
+            s.wait_for("schreibgeschützt")  # the status line says so from the start
+            edit_gold(s)
+            save(s)
+            s.wait_until(lambda: sum(ln.count("schreibgeschützt") for ln in s.screen()) >= 2,
+                         what="a message box about the read-only file")
+            s.send("Enter")
+            quit_program(s)
+            s.wait_until(s.dead, what="the program to end")
+        assert read(path) == before, "%s was written" % name
+    finally:
+        undo()
+
+
+def main():
+    require_tmux()
+    cases = []
+    for name, how, status in SIGNALS:
+        def case(name=name, how=how, status=status):
+            check_signal_restores_terminal_and_keeps_file(name, how, status)
+        case.__name__ = "test_%s_restores_the_terminal_and_leaves_the_saved_game" % name.replace(" ", "_").replace("+", "_")
+        cases.append(case)
+    cases += [
+        test_closing_the_terminal_ends_the_program_within_a_second,
+        test_a_terminal_failing_without_a_hangup_signal_ends_the_program,
+        test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws,
+        test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit,
+    ]
+    for name, make in READ_ONLY:
+        def case(name=name, make=make):
+            check_read_only_file_reports_at_save(name, make)
+        case.__name__ = "test_saving_%s_reports_it" % name.replace(" ", "_")
+        cases.append(case)
+
+    failed, skipped = 0, []
+    for t in cases:
+        try:
+            t()
+            print("PASS", t.__name__)
+        except Skipped as why:
+            skipped.append("%s: %s" % (t.__name__, why))
+        except Exception as e:  # noqa: BLE001 - report every case and go on
+            failed += 1
+            print("FAIL", t.__name__, "-", e)
+    for why in skipped:
+        print("SKIPPED", why)
+    print("%d fault cases: %d passed, %d failed, %d skipped" % (
+        len(cases), len(cases) - failed - len(skipped), failed, len(skipped)))
+    if failed:
+        sys.exit(1)
+    if skipped:
+        sys.exit(SKIP)
+
+
+if __name__ == "__main__":
+    main()
