@@ -290,6 +290,19 @@ def test_resize_centres_and_small_windows_get_a_notice():
         assert "Bereit" not in s.text()
         s.resize(80, 25)
         s.wait_for("Bereit")
+        open_file_menu(s)
+        s.send("Enter")
+        s.wait_for("Gold ändern")
+        frame_col = s.screen()[next(i for i, l in enumerate(s.screen()) if "Gold ändern" in l)].index("╔")
+        s.resize(120, 40)  # while the dialog is open
+        s.wait_until(lambda: any(line.find("╔") == frame_col + 20 for line in s.screen()),
+                     what="the dialog centred with the screen")
+        s.type("5")
+        s.resize(80, 25)
+        s.wait_until(lambda: any(line.find("╔") == frame_col for line in s.screen()),
+                     what="the dialog back in place")
+        s.send("Enter")
+        s.wait_for("Gold übernommen: 5")
         open_file_menu(s)  # still working
         s.send("b")
         assert_terminal_restored(s)
