@@ -211,6 +211,18 @@ def test_mouse_clicks_choose_entries_and_press_buttons():
         col = s.screen()[row - 1].index("Abbruch") + 1
         s.send_raw(b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row))
         s.wait_for("Dialog abgebrochen")
+        # The list box: the wheel scrolls it, a double click on an item is Enter.
+        open_file_menu(s)
+        s.send("Enter")
+        s.wait_for("Krieger")
+        row = next(i for i, line in enumerate(s.screen()) if "Krieger" in line) + 1
+        col = s.screen()[row - 1].index("Krieger") + 1
+        s.send_raw(b"\x1b[<65;%d;%dM" % (col, row) * 2)
+        s.wait_for("Barde")
+        row = next(i for i, line in enumerate(s.screen()) if "Barde" in line) + 1
+        click = b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row)
+        s.send_raw(click + click)
+        s.wait_for("Gold übernommen: 1234, Klasse: Barde")
 
 
 def test_closing_the_terminal_ends_the_program():
