@@ -85,15 +85,21 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def wrapped(path, out_dir, prefix=""):
-    """A shell that runs q4edit and then records its status and the terminal modes."""
-    script = "%s%s %s; echo $? > %s/rc; stty -a > %s/stty; echo WRAPPER-DONE" % (
-        prefix, Q4EDIT, shlex.quote(path), out_dir, out_dir)
+def wrapped(path, out_dir):
+    """A shell that runs q4edit and then records its status and the terminal modes.
+
+    The shell catches the terminal's signals (a handler, not SIG_IGN, so q4edit
+    starts with the default actions) and so lives on to look at the terminal; it
+    then keeps the pane open, since tmux changes the modes of a dead pane.
+    """
+    script = "trap true INT QUIT; %s %s; echo $? > %s/rc; stty -a > %s/stty; touch %s/done; exec sleep 60" % (
+        Q4EDIT, shlex.quote(path), out_dir, out_dir, out_dir)
     return "sh -c %s" % shlex.quote(script)
 
 
-def wait_done(s, timeout=5.0):
-    s.wait_for("WRAPPER-DONE", timeout)
+def wait_done(s, out_dir, timeout=5.0):
+    s.wait_until(lambda: os.path.exists(os.path.join(out_dir, "done")), timeout,
+                 what="the program to end and the shell to look at the terminal")
 
 
 def assert_terminal_restored(s, out_dir):
@@ -157,7 +163,7 @@ def check_signal_restores_terminal_and_keeps_file(name, how, status):
             s.send(how)
         else:
             os.kill(pid, how)
-        wait_done(s)
+        wait_done(s, out)
         rc = int(open(os.path.join(out, "rc")).read())
         if status is not None:
             assert rc == status, "%s: exit status %d, expected %d" % (name, rc, status)
@@ -251,13 +257,14 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
         subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path], check=True)
         before = read(path)
         filler = os.path.join(mount_point, "filler")
-        with open(filler, "wb") as f:
-            try:
-                while True:
-                    f.write(b"\xff" * 4096)
-                    f.flush()
-            except OSError:
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            while os.write(fd, b"\xff" * 4096) > 0:
                 pass
+        except OSError:
+            pass  # full
+        finally:
+            os.close(fd)
         with Session("%s %s" % (Q4EDIT, path)) as s:
             s.wait_for(TITLE)
             edit_gold(s, "12345")

@@ -5,13 +5,14 @@ A terminal type whose terminfo entry this machine lacks is reported as skipped
 (exit 77, with the reason), never passed silently.
 """
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
 import time
 
 from screenlib import attrs_of_text, cells_of, pane_flags
-from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session
+from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-terminals-")
 BOX_DRAWING = set("┌┐└┘─│├┤┬┴┼═║╔╗╚╝╟╢╤╧")
@@ -29,11 +30,30 @@ def have_terminfo(term):
     return subprocess.run(["infocmp", term], capture_output=True).returncode == 0
 
 
-def start(term="xterm-256color", lang="C.UTF-8", cols=80, rows=25):
-    s = Session("%s %s" % (Q4EDIT, demo_file()), cols=cols, rows=rows, term=term,
+def session(cols=80, rows=25, term="xterm-256color", lang="C.UTF-8"):
+    """q4edit on the demo game; its exit status goes to a file (tmux does not always
+    learn the status of a pane's process: at times it leaves it a zombie)."""
+    status = tempfile.mktemp(dir=WORK)
+    script = "%s %s; echo $? > %s" % (Q4EDIT, demo_file(), status)
+    s = Session("sh -c %s" % shlex.quote(script), cols=cols, rows=rows, term=term,
                 env={"LANG": lang, "LC_ALL": lang})
+    s.status_file = status
+    return s
+
+
+def start(term="xterm-256color", lang="C.UTF-8", cols=80, rows=25):
+    s = session(cols, rows, term, lang)
     s.wait_for(TITLE)
     return s
+
+
+def exit_status(s):
+    try:
+        with open(s.status_file) as f:
+            text = f.read()
+    except OSError:
+        return None
+    return int(text) if text.endswith("\n") else None
 
 
 def quit_cleanly(s):
@@ -42,8 +62,8 @@ def quit_cleanly(s):
     s.send("M-d")
     s.wait_for("Beenden")
     s.send("b")
-    s.wait_until(s.dead, what="the program to end")
-    assert s.exit_status() == "0", "exit status %s" % s.exit_status()
+    s.wait_until(lambda: exit_status(s) is not None, what="the program to end")
+    assert exit_status(s) == 0, "exit status %s" % exit_status(s)
     assert pane_flags(s, "alternate_on")["alternate_on"] == "0", "the alternate screen was left"
 
 
@@ -131,17 +151,19 @@ def test_a_window_of_79_columns_shows_the_notice_until_it_is_widened():
         s.resize(79, 25)
         s.wait_for("zu klein")
         assert TITLE not in s.text(), "the screen is still drawn into a window too small"
-        s.send("M-e")  # keys go on working; nothing may be drawn over the notice
+        s.send("M-e")  # a key the user cannot see the effect of is dropped
         time.sleep(0.3)
-        assert TITLE not in s.text()
+        assert TITLE not in s.text(), "something was drawn over the notice"
         s.resize(80, 25)
         s.wait_for(TITLE)
+        assert "Charakter Werte" not in s.text(), "a key typed blind was acted on"
+        s.send("M-e")
         s.wait_for("Charakter Werte")
         quit_cleanly(s)
 
 
 def test_a_program_started_in_a_window_too_small_shows_the_notice():
-    with Session("%s %s" % (Q4EDIT, demo_file()), cols=79, rows=25) as s:
+    with session(cols=79, rows=25) as s:
         s.wait_for("zu klein")
         s.resize(80, 25)
         s.wait_for(TITLE)
@@ -164,20 +186,20 @@ def test_a_resize_while_a_dialog_is_open_redraws_it_and_keys_still_work():
         s.wait_for("Beenden")
         s.send("Enter")  # "^Öffnen": the file dialog
         s.wait_for("Datei Öffnen")
+        time.sleep(0.2)
         before = s.text()
         s.resize(100, 30)
         s.wait_until(lambda: any(ln.startswith(" " * 10 + TITLE) for ln in s.screen()),
                      what="the screen centred in the larger window")
-        assert "DEMO.SAV" in s.text(), "the dialog is gone after the resize:\n" + s.text()
+        assert "Datei Öffnen" in s.text(), "the dialog is gone after the resize:\n" + s.text()
         s.resize(80, 25)
         s.wait_until(lambda: s.text() == before, what="the same screen as before the resize")
         s.send("Escape")
-        s.wait_until(lambda: "DEMO.SAV" not in s.text(), what="the dialog to close")
+        s.wait_until(lambda: "Datei Öffnen" not in s.text(), what="the dialog to close")
         quit_cleanly(s)
 
 
 def main():
-    from tmuxlib import require_tmux
     require_tmux()
     cases = []
     skipped = []

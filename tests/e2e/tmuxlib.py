@@ -89,8 +89,18 @@ class Session:
         out = self._tmux("display-message", "-p", "-t", "t", "#{pane_dead}", check=False).stdout.strip()
         return out == "1"
 
-    def exit_status(self):
-        return self._tmux("display-message", "-p", "-t", "t", "#{pane_dead_status}", check=False).stdout.strip()
+    def exit_status(self, timeout=3.0):
+        """The exit status of the program once its pane is dead ('' if it never ends).
+        tmux records the status a moment after the pane dies, so this waits for it."""
+        deadline = time.time() + timeout
+        status = ""
+        while time.time() < deadline:
+            status = self._tmux("display-message", "-p", "-t", "t", "#{pane_dead_status}",
+                                check=False).stdout.strip()
+            if status:
+                break
+            time.sleep(0.05)
+        return status
 
     def resize(self, cols, rows):
         self._tmux("resize-window", "-t", "t", "-x", str(cols), "-y", str(rows))
