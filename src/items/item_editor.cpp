@@ -142,6 +142,9 @@ class ItemEditor {
         int col = d.col;
         toolkit_.openDialog(row, col, d.height, d.width, d.title, -1);
         toolkit_.setListHeight(listHeight);
+        // A move in any list ends the run, so the name line and, in the Nummer
+        // list, the shown slot follow the highlight at once.
+        toolkit_.setListMoveEndsRun(true);
         addListBox(d.slotList, slotLabels(), currentSlot_);
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             // A stored code the table has no text for is shown on the blank none
