@@ -1,5 +1,6 @@
 // q4edit: the saved-game editor for Quorvandel IV.
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     }
 
     bool quitBySignal = false;
-    {
+    try {
         CursesTerminal terminal;
         Toolkit toolkit(terminal);
         PosixFileServices files;
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         }
         commandLoop(app, editCommands());
         quitBySignal = toolkit.quitRequested();
-    }  // the terminal is restored here
+    } catch (const std::runtime_error& e) {  // no usable terminal; the text says why in German
+        std::fprintf(stderr, "q4edit: %s\n", e.what());
+        return 1;
+    }  // the terminal is restored when `terminal` goes
     return quitBySignal ? 1 : 0;
 }

@@ -95,6 +95,9 @@ def test_help_version_and_a_bad_option():
     assert out.returncode == 0 and out.stdout.startswith("q4edit ")
     out = subprocess.run([Q4EDIT, "--bogus"], capture_output=True, text=True)
     assert out.returncode == 2 and out.stdout == "" and "Aufruf" in out.stderr
+    # Without a terminal it says so instead of aborting.
+    out = subprocess.run([Q4EDIT], stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    assert out.returncode == 1 and "Terminal" in out.stderr, (out.returncode, out.stderr)
 
 
 if __name__ == "__main__":
