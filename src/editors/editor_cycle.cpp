@@ -6,10 +6,10 @@ namespace q4 {
 
 namespace {
 
-template <typename Spec>
+template <typename Kind>
 int countOf(const std::vector<ControlSpec>& controls) {
     int count = 0;
-    for (const ControlSpec& control : controls) count += std::holds_alternative<Spec>(control);
+    for (const ControlSpec& control : controls) count += std::holds_alternative<Kind>(control);
     return count;
 }
 
