@@ -12,20 +12,10 @@ namespace q4 {
 
 namespace {
 
-std::string screenText(const std::string& utf8) {
-    try {
-        return toCp437(utf8);
-    } catch (const std::invalid_argument&) {
-        std::string plain;
-        for (char c : utf8) plain.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
-        return plain;
-    }
-}
-
 // Splits a long path over lines that fit the message box.
 std::vector<std::string> pathLines(const std::string& path) {
     constexpr std::size_t width = 60;
-    std::string text = screenText(path);
+    std::string text = toCp437Shown(path);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < text.size(); i += width) lines.push_back(text.substr(i, width));
     return lines;
@@ -35,7 +25,7 @@ void report(App& app, const char* headline, const std::string& path, const std::
     std::vector<std::string> lines{toCp437(headline)};
     for (std::string& line : pathLines(path)) lines.push_back(line);
     lines.push_back("");
-    lines.push_back(screenText(reason));
+    lines.push_back(toCp437Shown(reason));
     app.toolkit.messageBox(toCp437(" Fehler "), lines, {toCp437("  ^Ok  ")});
 }
 

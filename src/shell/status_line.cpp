@@ -10,30 +10,6 @@ namespace {
 
 constexpr std::uint8_t statusAttr = 0x30;  // black on cyan
 
-// File names are UTF-8 bytes on today's systems; what code page 437 cannot
-// show becomes "?" (invalid UTF-8 too), so any path can be shown.
-std::string pathForScreen(const std::string& utf8) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3
-                                                                  : (byte >> 3) == 30  ? 4
-                                                                                       : 0;
-        int code = -1;
-        if (length != 0 && i + length <= utf8.size()) {
-            try {
-                std::string cp = toCp437(utf8.substr(i, length));
-                if (cp.size() == 1) code = static_cast<unsigned char>(cp[0]);
-            } catch (const std::invalid_argument&) {
-            }
-        }
-        out.push_back(code >= 0x20 ? static_cast<char>(code) : '?');
-        i += length == 0 ? 1 : length;
-    }
-    return out;
-}
-
 std::string characterText(const App& app) {
     if (app.currentCharacter == 0) return "";
     const auto& name = app.party.character(app.currentCharacter).name;
@@ -54,7 +30,7 @@ std::string statusLineText(const App& app) {
         left = toCp437("Keine Datei geöffnet - F10 oder Alt+Buchstabe öffnet das Menü");
     } else {
         std::string readOnly = app.game && app.game->readOnly() ? toCp437("  (schreibgeschützt)") : "";
-        std::string path = pathForScreen(app.saveFilePath);
+        std::string path = toCp437Shown(app.saveFilePath);
         // Room for one blank before, the note, and two blanks before the character.
         std::size_t room = width - 1 - readOnly.size() - (right.empty() ? 1 : right.size() + 3);
         if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));

@@ -88,24 +88,37 @@ int unicodeToCp437(char32_t u) {
     return it == table.end() ? -1 : it->second;
 }
 
-std::string toCp437(std::string_view utf8) {
+namespace {
+
+// Without a replacement, invalid UTF-8 and characters code page 437 lacks throw.
+std::string convertToCp437(std::string_view utf8, const char* replacement) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const utf8::Step step = utf8::decodeFirst(utf8.substr(pos));
-        if (step.status != utf8::Step::Status::ok) {
-            throw std::invalid_argument("invalid UTF-8 in text: " + std::string(utf8));
-        }
         pos += step.length;
-        const int c = unicodeToCp437(step.value);
-        if (c < 0) {
+        const int c = step.status == utf8::Step::Status::ok ? unicodeToCp437(step.value) : -1;
+        if (c >= 0) {
+            out += static_cast<char>(c);
+        } else if (replacement != nullptr) {
+            out += *replacement;
+        } else if (step.status != utf8::Step::Status::ok) {
+            throw std::invalid_argument("invalid UTF-8 in text: " + std::string(utf8));
+        } else {
             throw std::invalid_argument("character not in code page 437 in text: " +
                                         std::string(utf8));
         }
-        out += static_cast<char>(c);
     }
     return out;
+}
+
+}  // namespace
+
+std::string toCp437(std::string_view utf8) { return convertToCp437(utf8, nullptr); }
+
+std::string toCp437Shown(std::string_view utf8, char replacement) {
+    return convertToCp437(utf8, &replacement);
 }
 
 std::string cp437ToUtf8(std::string_view cp437) {

@@ -18,6 +18,10 @@ int unicodeToCp437(char32_t u);
 // invalid UTF-8 or a character code page 437 lacks, so a bad literal fails the tests.
 std::string toCp437(std::string_view utf8);
 
+// Converts any UTF-8 text (a file name, a system message) for the screen: what
+// code page 437 cannot show, and every invalid byte, becomes `replacement`.
+std::string toCp437Shown(std::string_view utf8, char replacement = '?');
+
 // Converts code page 437 bytes to UTF-8 (for messages on standard output and tests).
 std::string cp437ToUtf8(std::string_view cp437);
 

@@ -65,6 +65,13 @@ TEST(Cp437, RejectsLiteralsItCannotHold) {
     EXPECT_EQ(unicodeToCp437(U'€'), -1);
 }
 
+TEST(Cp437, ShowsAnyTextReplacingWhatItCannotHold) {
+    EXPECT_EQ(toCp437Shown("Spielstände/ä.sav"), toCp437("Spielstände/ä.sav"));
+    EXPECT_EQ(toCp437Shown("日本.SAV"), "??.SAV");
+    EXPECT_EQ(toCp437Shown("a\xFF\xC3" "b"), "a??b") << "invalid and unfinished UTF-8";
+    EXPECT_EQ(toCp437Shown("\xE2\x82", '#'), "#");
+}
+
 TEST(Cp437, FallsBackToPlainLettersAndLineDrawing) {
     struct Case {
         std::uint8_t code;
