@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures q4edit beside `dialog --menu` and a program that only starts.
 
-Usage: bench/run.py [--build DIR] [--runs N] [--idle SECONDS] [--update-readme]
+Usage: bench/run.py [--build DIR] [--q4edit BINARY] [--runs N] [--idle SECONDS] [--update-readme]
 
 Every program runs on a pseudo-terminal of its own, 80 x 25, TERM=xterm-256color,
 LANG=C.UTF-8. Needs Python 3 (standard library), a C compiler for the floor
@@ -215,8 +215,8 @@ def table(starts, q4s, dls, runs, idle_s):
 
 
 # -- set-up -----------------------------------------------------------------------------
-def prepare(build, work):
-    q4edit = os.path.join(build, "q4edit")
+def prepare(build, work, q4edit=None):
+    q4edit = q4edit or os.path.join(build, "q4edit")
     q4demo = os.path.join(build, "q4demo")
     for path in (q4edit, q4demo):
         if not os.access(path, os.X_OK):
@@ -249,11 +249,12 @@ def main():
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--idle", type=float, default=5.0)
+    ap.add_argument("--q4edit", help="measure this q4edit binary instead of BUILD/q4edit")
     ap.add_argument("--update-readme", action="store_true")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="q4bench-")
     try:
-        subjects = prepare(os.path.abspath(args.build), work)
+        subjects = prepare(os.path.abspath(args.build), work, args.q4edit and os.path.abspath(args.q4edit))
         starts = {name: [] for name in subjects}
         for _ in range(args.runs):  # interleaved, so the machine's noise falls on all alike
             for name, subject in subjects.items():
