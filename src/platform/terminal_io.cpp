@@ -31,6 +31,10 @@ int crashOutputFd = 1;
 std::array<char, 256> crashBytes{};
 std::size_t crashLength = 0;
 
+// The crash handler runs on a stack of its own, so a stack overflow still restores.
+alignas(16) std::array<char, 64 * 1024> crashStack;
+stack_t previousStack{};
+
 constexpr std::array wakeSignals = {SIGWINCH, SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGCONT};
 constexpr std::array crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 std::array<struct sigaction, wakeSignals.size()> previousWake{};
@@ -100,7 +104,7 @@ TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
     if (wakeRead >= 0) throw std::logic_error("only one TerminalIo per process");
     std::array<int, 2> fds{};
     if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("Interner Fehler (pipe): ") + std::strerror(errno));
     }
     wakeRead = fds[0];
     wakeWrite = fds[1];
@@ -114,8 +118,13 @@ TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
     for (std::size_t i = 0; i < wakeSignals.size(); ++i) {
         install(wakeSignals[i], onWakeSignal, SA_RESTART, &previousWake[i]);
     }
+    stack_t stack{};
+    stack.ss_sp = crashStack.data();
+    stack.ss_size = crashStack.size();
+    sigaltstack(&stack, &previousStack);
     for (std::size_t i = 0; i < crashSignals.size(); ++i) {
-        install(crashSignals[i], onCrashSignal, SA_RESETHAND | SA_NODEFER, &previousCrash[i]);
+        install(crashSignals[i], onCrashSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK,
+                &previousCrash[i]);
     }
 }
 
@@ -126,6 +135,7 @@ TerminalIo::~TerminalIo() {
     for (std::size_t i = 0; i < crashSignals.size(); ++i) {
         sigaction(crashSignals[i], &previousCrash[i], nullptr);
     }
+    sigaltstack(&previousStack, nullptr);
     ::close(wakeRead);
     ::close(wakeWrite);
     wakeRead = wakeWrite = -1;

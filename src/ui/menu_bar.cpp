@@ -34,8 +34,8 @@ void MenuBar::draw(Screen& screen) const {
     for (const Menu& m : menus_) {
         m.title.draw(screen, row, m.col, settings_.menuTitleAttr, settings_.menuHotKeyAttr);
     }
-    if (const int active = open_ != 0 ? open_ : highlighted_; active != 0) {
-        const Menu& m = menu(active);
+    if (open_ != 0) {
+        const Menu& m = menu(open_);
         screen.paint(row, m.col - 1, 1, m.title.width() + 2, settings_.activeTitleAttr);
     }
 }
@@ -71,7 +71,6 @@ void MenuBar::open(Screen& screen, int number) {
     if (open_ != 0) close(screen);
     if (number < 1 || number > menuCount()) return;
     open_ = lastMenu_ = number;
-    highlighted_ = 0;
     scroll_ = 0;
     selected_ = 0;
     const int count = static_cast<int>(menu(number).entries.size());
@@ -147,7 +146,6 @@ MenuBar::Outcome MenuBar::choose(Screen& screen, int entry) {
 
 KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
     if (input.quitRequested()) return key::escape;
-    highlighted_ = 0;
     draw(screen);
     screen.cursor.visible = false;
     input.startWaiting();
@@ -162,8 +160,6 @@ KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
                                     : onMouse(screen, event->mouse);
         if (outcome) {
             close(screen);
-            highlighted_ = 0;
-            draw(screen);
             return *outcome;
         }
         draw(screen);
@@ -179,7 +175,6 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
             return std::nullopt;
         }
     }
-    if (open_ == 0 && highlighted_ != 0) return onKeyAtBar(screen, key);
     if (open_ == 0) {
         if (key == key::f10) open(screen, lastMenu_);
         if (key == key::escape) return key;
@@ -187,12 +182,7 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     }
     const int count = static_cast<int>(menu(open_).entries.size());
     switch (key) {
-        case key::escape: {  // back to the bar, its title still highlighted
-            const int current = open_;
-            close(screen);
-            highlighted_ = current;
-            return std::nullopt;
-        }
+        case key::escape:
         case key::f10:
             return key;
         case key::left:
@@ -226,28 +216,6 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     return std::nullopt;
 }
 
-// The bar is active (a title highlighted) with no pull-down open.
-MenuBar::Outcome MenuBar::onKeyAtBar(Screen& screen, KeyCode key) {
-    switch (key) {
-        case key::escape:
-        case key::f10:
-            return key;
-        case key::left:
-            highlighted_ = highlighted_ == 1 ? menuCount() : highlighted_ - 1;
-            return std::nullopt;
-        case key::right:
-            highlighted_ = highlighted_ == menuCount() ? 1 : highlighted_ + 1;
-            return std::nullopt;
-        case key::enter:
-        case key::down:
-        case key::up:
-            open(screen, highlighted_);
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
-}
-
 MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
     if (mouse.button != MouseEvent::Button::left || mouse.action != MouseEvent::Action::press)
         return std::nullopt;
@@ -257,7 +225,6 @@ MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
             open(screen, m);
         } else {
             close(screen);
-            highlighted_ = 0;
         }
         return std::nullopt;
     }
@@ -277,7 +244,6 @@ MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
                              mouse.col >= p.col && mouse.col < p.col + p.width;
         if (!onFrame) close(screen);
     }
-    if (open_ == 0) highlighted_ = 0;  // a click away from the menus leaves the bar idle
     return std::nullopt;
 }
 

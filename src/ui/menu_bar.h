@@ -1,9 +1,7 @@
 #pragma once
 // The pull-down menu bar: a row of menu titles, each with a framed pull-down of
 // entries. Waiting in the bar starts with no pull-down open; F10, Alt + a
-// title's hot key, the hot key alone or a click opens one. Esc in a pull-down
-// closes it and leaves its title highlighted (Left/Right move, Enter or Down
-// opens again); Esc there, or F10 anywhere in the bar, leaves the bar.
+// title's hot key, the hot key alone or a click opens one.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -55,7 +53,6 @@ class MenuBar {
     void moveSelection(int from, int step);
     Outcome choose(Screen& screen, int entry);
     Outcome onKey(Screen& screen, KeyCode key);
-    Outcome onKeyAtBar(Screen& screen, KeyCode key);
     Outcome onMouse(Screen& screen, const MouseEvent& mouse);
 
     MenuBarSettings settings_;
@@ -63,11 +60,10 @@ class MenuBar {
     std::vector<Menu> menus_;
     MenuResultArray* result_ = nullptr;
 
-    int open_ = 0;         // the menu whose pull-down is open, 0 for none
-    int highlighted_ = 0;  // with no pull-down open: the highlighted title, 0 when idle
-    int selected_ = 0;     // its highlighted entry, 0 for none
-    int scroll_ = 0;       // entries above the pull-down's first row (very long menus)
-    int lastMenu_ = 1;     // where F10 opens
+    int open_ = 0;      // the menu whose pull-down is open, 0 for none
+    int selected_ = 0;  // its highlighted entry, 0 for none
+    int scroll_ = 0;    // entries above the pull-down's first row (very long menus)
+    int lastMenu_ = 1;  // where F10 opens
     std::vector<Cell> beneath_;
 };
 

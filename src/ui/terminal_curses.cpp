@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -109,7 +110,9 @@ TerminalCodes terminalCodes(bool utf8) {
     TerminalCodes codes;
     codes.utf8 = utf8;
     const std::string cup = capability("cup");
-    if (cup.empty()) throw std::runtime_error("the terminal cannot place the cursor (no cup)");
+    if (cup.empty()) {
+        throw std::runtime_error("Dieses Terminal kann den Cursor nicht setzen (TERM prüfen).");
+    }
     codes.moveTo = [cup](int row, int col) {
         const char* s = tiparm(cup.c_str(), row, col);
         return s ? withoutPadding(s) : std::string();
@@ -179,12 +182,22 @@ CursesTerminal::Impl::Impl() {
     std::setlocale(LC_ALL, "");
     utf8 = localeIsUtf8();
     decoder = KeyDecoder(utf8 ? KeyDecoder::Text::utf8 : KeyDecoder::Text::latin1);
-    if (!io.isTerminal()) throw std::runtime_error("standard input and output must be a terminal");
+    if (!io.isTerminal()) {
+        throw std::runtime_error("Die Standardein- und -ausgabe sind kein Terminal.");
+    }
     curses = newterm(nullptr, stdout, stdin);
     if (curses == nullptr) {
-        throw std::runtime_error("the terminal type (TERM) is not known to curses");
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("Der Terminaltyp \"") + (term ? term : "") +
+                                 "\" ist unbekannt (Umgebungsvariable TERM).");
     }
-    writer.emplace(terminalCodes(utf8));
+    try {
+        writer.emplace(terminalCodes(utf8));
+    } catch (...) {
+        endwin();
+        delscreen(curses);
+        throw;
+    }
     mouse = !capability("kmous").empty();
     io.setCrashRestoreSequence((mouse ? std::string(mouseOff) : std::string()) +
                                capability("sgr0") + capability("cnorm") + capability("rmcup"));

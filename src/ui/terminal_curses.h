@@ -1,8 +1,9 @@
 #pragma once
-// The terminal for people: ncursesw sets the terminal up and puts it back, the
-// screen is sent cell by cell as it changes, and the raw input bytes go through
-// KeyDecoder. Signals end the wait with a quit event (decision: no saving), a
-// resize or a return from Ctrl+Z redraws at once.
+// The terminal for people. ncursesw enters the program's modes (alternate screen,
+// no echo, keys unbuffered) and puts the terminal back; ScreenWriter sends only the
+// cells that changed; the raw input bytes go through KeyDecoder. SIGINT, SIGTERM,
+// SIGQUIT, SIGHUP and a terminal that goes away end the wait with a quit event; a
+// resize or a return from Ctrl+Z is redrawn at once.
 #include <memory>
 
 #include "ui/terminal.h"

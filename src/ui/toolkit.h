@@ -105,8 +105,12 @@ public:
     // `items`: the item texts separated by ":"; `marks`: bit k-1 set when item k is marked.
     int addCheckList(int labelRow, int labelCol, std::string_view label, int listRow,
                      int listCol, std::string_view items, int& marks);
-    // Items are items[0], items[1], ... up to the first empty text (or the end).
-    // `selection` is the 1-based chosen item, pulled into 1..count, kept current.
+    // Items are items[0], items[1], ... up to the first empty text (or the end);
+    // the texts stay the caller's (redrawControls shows changed ones), so they
+    // must not move while the window is open. `selection` is the 1-based chosen
+    // item: the list highlights it pulled into 1..count, and writes it (always
+    // within 1..count) whenever the user moves the highlight and when a run ends
+    // with Enter in the list; a selection the user never touches stays as it was.
     int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
                    int width, std::span<const std::string> items, int& selection, int style);
     void drawFrame(int row, int col, int height, int width);
@@ -118,6 +122,9 @@ public:
     // (after the caller changed them, or the items of a list box).
     void redrawControls();
     // Runs the dialog until Enter or Esc; returns the focused control's number.
+    // A button's hot key, a click on a button and a double click in a list end
+    // the run as Enter there. The screen is presented only when no input is
+    // waiting, after the idle callback.
     int runDialog();
     // The key that ended the last run (Enter 0x1C0D, Esc 0x011B).
     KeyCode lastKey() const;

@@ -20,7 +20,7 @@ def demo_command(args="", wrapper=True):
     if not wrapper:
         return "%s %s" % (DEMO, args)
     # `trap : INT` keeps this shell alive when Ctrl+C reaches the whole group.
-    return ("sh -c 'trap : INT; %s %s; echo EXIT:$?; stty -a; sleep 600'" % (DEMO, args))
+    return ("sh -c 'trap : INT; %s %s; echo EXIT:$?; stty -a; echo STTY-DONE; sleep 600'" % (DEMO, args))
 
 
 def start(args="", **kw):
@@ -66,6 +66,7 @@ def tmux_flag(session, name):
 def assert_terminal_restored(session):
     """After the program: shell modes back, alternate screen left, cursor shown, no mouse."""
     session.wait_for("EXIT:0")
+    session.wait_for("STTY-DONE")
     text = session.text()
     assert re.search(r"(^|\s)icanon(\s|$)", text), "ICANON is off:\n" + text
     assert re.search(r"(^|\s)echo(\s|$)", text), "ECHO is off:\n" + text
@@ -101,6 +102,17 @@ def test_alt_letter_f10_and_esc_work():
         s.wait_for("Elementwiederstände")
         s.send("Down", "Enter")
         s.wait_for("Gewählt: Menü 2 Eintrag 2")
+        s.send("M-e")
+        s.wait_for("Elementwiederstände")
+        s.type("ä")  # the hot key of "Gegenst^ände", typed as UTF-8
+        s.wait_for("Gewählt: Menü 2 Eintrag 7")
+        s.send("F10")
+        s.send("Escape")
+        s.wait_for("Menü verlassen (Esc)")
+        s.send("M-e")
+        s.wait_for("Elementwiederstände")
+        s.send_raw("\x1bä".encode())  # Alt+ä as Esc-prefix and UTF-8
+        s.wait_for("Gewählt: Menü 2 Eintrag 7")
         open_file_menu(s)
         s.send("Enter")
         s.wait_for("Gold ändern")
@@ -114,21 +126,74 @@ def test_alt_letter_f10_and_esc_work():
         s.wait_for("Dialog abgebrochen")
 
 
+def seconds_until(session, predicate, timeout=2.0):
+    """Polls the pane as fast as tmux answers (wait_until sleeps 50 ms between looks)."""
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < timeout:
+        if predicate(session.text()):
+            return time.monotonic() - t0
+    raise AssertionError("timed out; screen:\n" + session.text())
+
+
 def test_esc_is_acted_on_within_100_ms():
     with start() as s:
         opening, closing = [], []
         for _ in range(5):
             t0 = time.monotonic()
             s.send("M-d")  # acted on at once: the cost of sending and looking
-            s.wait_until(lambda: "Öffnen" in s.text(), timeout=2, what="the pull-down to open")
-            opening.append(time.monotonic() - t0)
+            opening.append(time.monotonic() - t0 + seconds_until(s, lambda t: "Öffnen" in t))
             t0 = time.monotonic()
             s.send("Escape")
-            s.wait_until(lambda: "Öffnen" not in s.text(), timeout=2, what="the pull-down to close")
-            closing.append(time.monotonic() - t0)
+            closing.append(time.monotonic() - t0 + seconds_until(s, lambda t: "Öffnen" not in t))
         print("Alt+D to open pull-down: median %.0f ms; Esc to closed pull-down: median %.0f ms, "
               "max %.0f ms" % (sorted(opening)[2] * 1e3, sorted(closing)[2] * 1e3, max(closing) * 1e3))
         assert max(closing) < 0.1, closing
+
+
+def test_esc_latency_on_a_pseudo_terminal():
+    """Without tmux in between: the time from the Esc byte to the program's answer."""
+    import fcntl
+    import pty
+    import select
+    import signal
+    import struct
+    import termios
+
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        os.execv(DEMO, [DEMO])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+    def read_until_quiet(quiet):
+        while select.select([fd], [], [], quiet)[0]:
+            try:
+                os.read(fd, 65536)
+            except OSError:
+                return
+
+    def answer_time(key):
+        t0 = time.monotonic()
+        os.write(fd, key)
+        assert select.select([fd], [], [], 2)[0], "no answer to %r" % key
+        t = time.monotonic() - t0
+        read_until_quiet(0.1)
+        return t
+
+    try:
+        read_until_quiet(0.5)
+        immediate, esc = [], []
+        for _ in range(7):
+            immediate.append(answer_time(b"\x1bd"))  # Alt+D opens the pull-down
+            esc.append(answer_time(b"\x1b"))  # a lone Esc closes it
+        print("on a pty: Alt+D answered in %.1f ms, a lone Esc in %.1f ms (medians)"
+              % (sorted(immediate)[3] * 1e3, sorted(esc)[3] * 1e3))
+        assert sorted(esc)[3] < 0.06, esc
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        read_until_quiet(0.3)
+        os.waitpid(pid, 0)
+        os.close(fd)
 
 
 def test_mouse_clicks_choose_entries_and_press_buttons():
@@ -190,6 +255,7 @@ def test_terminal_restored_after_a_crash():
     with start() as s:
         os.kill(demo_pid(s), 11)  # SIGSEGV: the crash handler restores, then the default action
         s.wait_for("EXIT:139")
+        s.wait_for("STTY-DONE")
         text = s.text()
         assert re.search(r"(^|\s)icanon(\s|$)", text) and re.search(r"(^|\s)echo(\s|$)", text), text
         assert tmux_flag(s, "alternate_on") == "0"
@@ -261,6 +327,23 @@ def test_terminal_types_and_plain_locale():
                 raise AssertionError("%s %s: %s" % (term, lang, e))
 
 
+def test_colours_follow_the_terminal_and_the_grey_palette():
+    # The menu bar: title light grey on red (0x47), bar black on light grey (0x70).
+    cases = [
+        ("xterm-256color", "", ["38;5;248m", "48;5;124m", "38;5;16m", "48;5;248m"]),
+        ("xterm-256color", "--grey", ["38;5;249m", "48;5;124m", "48;5;249m"]),
+        ("xterm-16color", "", ["\x1b[37m", "\x1b[41m", "\x1b[30m", "\x1b[47m"]),  # red is ANSI 1
+    ]
+    for term, args, expected in cases:
+        with tmuxlib.Session(demo_command(args), term=term) as s:
+            s.wait_for("Quorvandel")
+            bar = s.screen_with_attributes().split("\n")[0]
+            for sequence in expected:
+                assert sequence in bar, "%s %s: %r not in %r" % (term, args, sequence, bar)
+            if args == "--grey":
+                assert "48;5;248m" not in bar, bar
+
+
 def wait_quiet(path, quiet=0.3, timeout=5):
     """The size of `path` once it stopped growing for `quiet` seconds."""
     deadline = time.time() + timeout
@@ -324,6 +407,7 @@ if __name__ == "__main__":
         test_umlauts_and_frames_appear_as_unicode,
         test_alt_letter_f10_and_esc_work,
         test_esc_is_acted_on_within_100_ms,
+        test_esc_latency_on_a_pseudo_terminal,
         test_mouse_clicks_choose_entries_and_press_buttons,
         test_closing_the_terminal_ends_the_program,
         test_terminal_restored_after_beenden,
@@ -332,5 +416,6 @@ if __name__ == "__main__":
         test_ctrl_z_suspends_and_fg_redraws,
         test_resize_centres_and_small_windows_get_a_notice,
         test_terminal_types_and_plain_locale,
+        test_colours_follow_the_terminal_and_the_grey_palette,
         test_measure_bytes_and_idle_cpu,
     ])

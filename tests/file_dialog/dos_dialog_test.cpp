@@ -144,6 +144,47 @@ TEST(DosFileDialog, TheInformationLineDescribesTheHighlightedFile) {
     for (int col = 1; col <= 52; ++col) EXPECT_EQ(run.attr(16, col), 0x17) << col;
 }
 
+// Looks a file up only when the highlighted file changed: not at every idle moment.
+class CountingFiles : public MemoryFileSystem {
+  public:
+    CountingFiles() : MemoryFileSystem(PathStyle::dos()) {}
+    std::optional<FileInfo> findFile(const std::string& path) override {
+        ++lookUps;
+        return MemoryFileSystem::findFile(path);
+    }
+    int lookUps = 0;
+};
+
+TEST(DosFileDialog, TheInformationLineIsRebuiltOnlyWhenTheHighlightedFileChanges) {
+    CountingFiles fs;
+    fs.addFile("C:\\A.SAV", testing::fileOf(1));
+    fs.addFile("C:\\B.SAV", testing::fileOf(2));
+    fs.addFile("C:\\SUB\\C.SAV", testing::fileOf(3));
+    DialogRun run;
+    testing::runDialog(run, fs, [](auto& t) {
+        t.alt('d').pause().key(key::f1).pause().key(key::f1).pause();  // A.SAV, idle thrice
+        t.key(key::down).pause().key(key::up).pause();                 // B.SAV, A.SAV
+        t.alt('v').key(key::enter).pause().key(key::escape);           // SUB\: C.SAV
+    });
+    EXPECT_EQ(fs.lookUps, 4);
+    EXPECT_EQ(run.text(16, 2, 12), "C.SAV       ");
+}
+
+TEST(DosFileDialog, ChoosingADirectoryKeepsTheNamePart) {
+    auto fs = testing::dosDrive();
+    DialogRun run;
+    testing::runDialog(run, *fs, [](auto& t) {
+        t.type("*.txt")
+            .key(key::enter)
+            .alt('v')
+            .key(key::down)
+            .key(key::enter)
+            .pause()
+            .key(key::escape);
+    });
+    EXPECT_EQ(run.text(3, 3, 32), testing::padded("C:\\SPIELE\\ALT\\*.TXT", 32));
+}
+
 TEST(DosFileDialog, ADirectoryWithoutFilesShowsKeineAndDisablesTheListAndOk) {
     auto fs = testing::dosDrive();
     DialogRun run;
@@ -193,6 +234,40 @@ TEST(DosFileDialog, APatternSwitchesTheExtensionOfTheFileList) {
     });
     EXPECT_TRUE(run.accepted);
     EXPECT_EQ(run.path, "C:\\SPIELE\\NOTIZ.TXT");
+}
+
+}  // namespace
+}  // namespace q4
+
+namespace q4 {
+namespace {
+
+TEST(DosFileDialog, ADirectoryWhosePathWouldBeTooLongLeavesFieldAndListsAsTheyWere) {
+    auto fs = testing::dosDrive();
+    const std::string deep = "C:\\SPIELE\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\E\\";
+    fs->addFile(deep + "TIEF.SAV", testing::fileOf(1));
+    fs->addDirectory(deep + "FFFFFFFF.FFF");
+    ASSERT_EQ((deep + "FFFFFFFF.FFF\\*.SAV").size(), 66u);
+    DialogRun run;
+    testing::runDialog(run, *fs, [&](auto& t) {
+        t.type(deep).key(key::enter).pause();
+        t.alt('v').key(key::down).key(key::enter).pause();
+        t.alt('d').key(key::enter);
+    });
+    const auto& screens = run.terminal.screens();
+    ASSERT_GE(screens.size(), 2u);
+    const auto lists = [](const Screen& screen) {
+        std::string shown;
+        for (int row = 6; row <= 14; ++row) {
+            shown += screen.text(testing::screenRow(row), testing::screenCol(3), 31) + "\n";
+        }
+        return shown;
+    };
+    EXPECT_EQ(lists(screens.back()), lists(screens[screens.size() - 2]));
+    EXPECT_EQ(run.text(3, 3, 32).find("FFFFFFFF"), std::string::npos);
+    EXPECT_EQ(run.directoryRow(2), testing::listRow("FFFFFFFF.FFF\\"));
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(run.path, deep + "TIEF.SAV");
 }
 
 }  // namespace

@@ -188,6 +188,22 @@ TEST(RemoveDotSteps, ResolvesParentStepsAndEndsOnEveryInput) {
 namespace q4 {
 namespace {
 
+TEST(ListRefresh, ThePosixRootListsNoParentStep) {
+    MemoryFileSystem fs(PathStyle::posix());
+    fs.addFile("/home/anna/spiel.sav");
+    fs.addDirectory("/tmp");
+    FileDialogState state;
+    state.defaultExtension = ".SAV";
+    for (const char* path : {"/", "/home/../", "/../"}) {
+        state.pathText = path;
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(entries(state.directoryNames), (Names{"home/", "tmp/"})) << path;
+    }
+    state.pathText = "/home/";
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(entries(state.directoryNames), (Names{"../", "anna/"}));
+}
+
 TEST(ListRefresh, ACurrentDirectoryCodePage437CannotShowIsUsedRelatively) {
     MemoryFileSystem fs(PathStyle::posix());
     const std::string unshowable = "/home/\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters

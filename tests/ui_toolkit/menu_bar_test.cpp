@@ -189,42 +189,15 @@ TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
 }
 
 TEST(MenuBar, EscAndF10LeaveWithoutChoice) {
-    struct Case {
-        std::vector<KeyCode> keys;  // after opening "Datei" and moving down
-        KeyCode last;
-    };
-    const Case cases[] = {
-        {{key::escape, key::escape}, key::escape},  // closes the pull-down, then leaves
-        {{key::f10}, key::f10},
-        {{key::escape, key::f10}, key::f10},
-    };
-    for (const Case& c : cases) {
+    for (KeyCode leave : {key::escape, key::f10}) {
         MenuFixture f;
         f.result = {7, 7};
-        f.term.alt('d').key(key::down);
-        for (KeyCode k : c.keys) f.term.key(k);
+        f.term.alt('d').key(key::down).key(leave);
         f.tk.runMenuBar();
-        EXPECT_EQ(f.tk.lastKey(), c.last);
+        EXPECT_EQ(f.tk.lastKey(), leave);
         EXPECT_EQ(f.result[0], 7);
         EXPECT_EQ(f.result[1], 7);
-        EXPECT_EQ(f.term.remaining(), 0u);
-        EXPECT_EQ(f.tk.screen().attr(1, 18), 0x70);  // nothing highlighted afterwards
     }
-}
-
-TEST(MenuBar, EscInAPullDownLeavesItsTitleHighlightedAtTheBar) {
-    MenuFixture f;
-    f.term.alt('d').key(key::escape);
-    const Screen& s = f.waitingScreen();
-    expectRow(s, 1, {{18, " Datei ", 0x0F}});
-    expectRow(s, 2, {{18, "             ", 0x30}});
-
-    MenuFixture g;
-    g.term.alt('d').keys({key::escape, key::right, key::right, key::right, key::enter});
-    g.term.keys({key::down, key::enter});
-    g.tk.runMenuBar();
-    EXPECT_EQ(g.result[0], 4);
-    EXPECT_EQ(g.result[1], 2);
 }
 
 TEST(MenuBar, SeparatorIsNeverChosen) {
@@ -234,7 +207,7 @@ TEST(MenuBar, SeparatorIsNeverChosen) {
     f.term.alt('p')
         .keys({key::down, key::up, key::end, key::home, key::enter})
         .click(3, 30)
-        .keys({key::escape, key::escape});
+        .key(key::escape);
     f.tk.runMenuBar();
     EXPECT_EQ(f.tk.lastKey(), key::escape);
     EXPECT_EQ(f.result[0], 7);
@@ -284,11 +257,32 @@ TEST(MenuBar, EmptyEntriesAreLeftOutAndSeparatorsCounted) {
     EXPECT_EQ(f.result[1], 3);
 }
 
+TEST(MenuBar, PullDownLongerThanTheScreenScrollsWithinRow24) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    MenuResultArray result{};
+    tk.setMenuResultArray(result);
+    tk.setMenuBarTitle("T");
+    std::vector<MenuEntry> many;
+    for (int i = 1; i <= 30; ++i) many.push_back({"Eintrag " + std::to_string(i), false, true});
+    tk.addMenu("^Lang", many);
+    term.alt('l').key(key::end);
+    EXPECT_THROW(tk.runMenuBar(), ScriptExhausted);
+    const Screen& s = term.lastScreen();
+    EXPECT_EQ(textAt(s, 3, 7, 11), "Eintrag 10 ");  // 21 rows: entries 10..30
+    EXPECT_EQ(textAt(s, 23, 7, 11), "Eintrag 30 ");
+    EXPECT_EQ(s.attr(23, 6), 0x0F);
+    EXPECT_EQ(textAt(s, 24, 5, 1), "└");
+    term.click(3, 8);
+    tk.runMenuBar();
+    EXPECT_EQ(result[1], 10);
+}
+
 TEST(MenuBar, ClosingThePullDownRestoresTheScreenBeneath) {
     MenuFixture f;
     f.tk.screen().put(5, 20, "unter dem Menü", 0x1E);
     const Screen before = f.tk.screen();
-    f.term.alt('d').key(key::right).keys({key::escape, key::escape});
+    f.term.alt('d').key(key::right).key(key::escape);
     f.tk.runMenuBar();
     EXPECT_EQ(f.tk.screen(), before);
 }
