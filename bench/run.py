@@ -36,10 +36,9 @@ def down_key(proc):
 class Subject:
     """A program under measurement and the keys that drive it."""
 
-    def __init__(self, name, argv, cwd, quit_prelude, quit_key, pulldown=None, shown=None):
+    def __init__(self, name, argv, cwd, quit_prelude, quit_key, shown=None):
         self.name, self.argv, self.cwd = name, argv, cwd
         self.quit_prelude, self.quit_key = quit_prelude, quit_key
-        self.pulldown = pulldown  # keys that open the menu measured for Down (None: shown at start)
         self.shown = shown  # a text the first screen must hold
 
 
@@ -89,7 +88,20 @@ def esc_latency(p):
 
 
 # -- the sessions -----------------------------------------------------------------------
-def q4edit_session(q4, idle_s, esc_runs):
+ROSTER_BASE, RECORD_SIZE = 0x989, 354
+
+
+def first_character(save):
+    """The keys that select the first filled roster slot: its menu's Alt key and the Downs."""
+    with open(save, "rb") as f:
+        data = f.read()
+    for slot in range(20):
+        if data[ROSTER_BASE + slot * RECORD_SIZE] != 0:
+            return alt("p" if slot < 10 else "r"), slot % 10
+    raise RuntimeError("the demo saved game has no character")
+
+
+def q4edit_session(q4, save, idle_s, esc_runs):
     out = {}
     with spawn(q4) as p:
         p.read_until_quiet(100, 5000)
@@ -102,7 +114,10 @@ def q4edit_session(q4, idle_s, esc_runs):
             step(p, alt("e"), "Charakter Werte")
             lat.append(esc_latency(p))
         out["esc_ms"] = lat
-        step(p, alt("p"))
+        menu, downs_to_slot = first_character(save)
+        step(p, menu)
+        for _ in range(downs_to_slot):
+            step(p, down_key(p))
         step(p, b"\r")
         step(p, alt("e"), "Waffen")
         step(p, b"w", "Liste")
@@ -111,7 +126,7 @@ def q4edit_session(q4, idle_s, esc_runs):
         out["down_listbox"] = downs(p, 10)
         step(p, ESC)
         step(p, alt("d"), "Beenden")
-        step(p, "ö".encode(), "Datei")
+        step(p, "ö".encode(), "Datei Öffnen")
         out["idle_filedialog"] = p.idle(idle_s)
         out["memory"] = p.counters()
     return out
@@ -163,7 +178,8 @@ def down_cell(moves):
 def idle_cell(idle):
     if not idle:
         return "n/a"
-    return "%.2f ms CPU, %d wake-ups, %d B out" % (idle["cpu_ms"], idle["wakeups"], idle["bytes"])
+    return "%.2f ms CPU (%d ticks), %d wake-ups, %d B out" % (
+        idle["cpu_ms"], idle["ticks"], idle["wakeups"], idle["bytes"])
 
 
 def table(starts, q4s, dls, runs, idle_s):
@@ -206,7 +222,7 @@ def table(starts, q4s, dls, runs, idle_s):
                       ("idle_editor", "weapon editor"), ("idle_filedialog", "file dialog")):
         q = q4s.get(key)
         ok = bool(q) and q["wakeups"] == 0 and q["bytes"] == 0
-        rows.append(("%d s of waiting: %s" % (idle_s, what), idle_cell(q),
+        rows.append(("%g s of waiting: %s" % (idle_s, what), idle_cell(q),
                      idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok)))
     header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
@@ -262,11 +278,11 @@ def main():
                 if "error" in r:
                     sys.exit("bench: %s: %s" % (name, r["error"]))
                 starts[name].append(r)
-        q4s = q4edit_session(subjects["q4edit"], args.idle, 7)
+        q4s = q4edit_session(subjects["q4edit"], os.path.join(work, "DEMO.SAV"), args.idle, 7)
         dls = dialog_session(subjects["dialog"], args.idle, 3)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = table(starts, q4s, dls, args.runs, int(args.idle))
+    text = table(starts, q4s, dls, args.runs, args.idle)
     print(text)
     if args.update_readme:
         update_readme(text)
