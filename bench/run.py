@@ -15,6 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -124,7 +125,7 @@ def q4edit_session(q4, save, idle_s, esc_runs):
         out["idle_editor"] = p.idle(idle_s)
         step(p, b"\t")
         out["down_listbox"] = downs(p, 10)
-        step(p, ESC)
+        out["esc_editor_ms"] = [esc_latency(p)]
         step(p, alt("d"), "Beenden")
         step(p, "ö".encode(), "Datei Öffnen")
         out["idle_filedialog"] = p.idle(idle_s)
@@ -207,6 +208,9 @@ def table(starts, q4s, dls, runs, idle_s):
     esc_q4 = q4s.get("esc_ms", [])
     rows.append(("lone Esc until the screen changes", spread(esc_q4), spread(dls.get("esc_ms", [])), "",
                  "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30)))
+    esc_ed = q4s.get("esc_editor_ms", [])
+    rows.append(("lone Esc in the weapon editor until it closes", spread(esc_ed), "", "",
+                 "≤ 30 ms", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30)))
     ex = {n: start_stat(n, "exit_ms") for n in starts}
     rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")", spread(ex["q4edit"], digits=2),
                  spread(ex["dialog"], digits=2), spread(ex["floor"], digits=2), "≤ 5 ms (median)",
@@ -294,8 +298,9 @@ def update_readme(text):
     readme = open(path, encoding="utf-8").read()
     a, b = readme.index(begin) + len(begin), readme.index(end)
     info = subprocess.run(["uname", "-srm"], capture_output=True, text=True).stdout.strip()
-    stamp = subprocess.run(["date", "-u", "+%Y-%m-%d %H:%M UTC"], capture_output=True, text=True).stdout.strip()
-    readme = readme[:a] + "\n_Run %s on %s, %d CPUs._\n\n%s\n" % (stamp, info, os.cpu_count(), text) + readme[b:]
+    stamp = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    note = "\n_Run %s on %s, %d CPUs._\n\n%s\n" % (stamp, info, os.cpu_count(), text)
+    readme = readme[:a] + note + readme[b:]
     open(path, "w", encoding="utf-8").write(readme)
 
 

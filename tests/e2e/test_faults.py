@@ -145,6 +145,9 @@ SIGNALS = [
     ("SIGHUP", signal.SIGHUP, None),
     ("SIGQUIT", signal.SIGQUIT, None),
     ("SIGSEGV", signal.SIGSEGV, 128 + signal.SIGSEGV),
+    ("SIGABRT", signal.SIGABRT, 128 + signal.SIGABRT),
+    ("SIGBUS", signal.SIGBUS, 128 + signal.SIGBUS),
+    ("SIGFPE", signal.SIGFPE, 128 + signal.SIGFPE),
     ("Ctrl+C typed", "C-c", None),
 ]
 
@@ -254,7 +257,8 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
     try:
         path = demo_file(mount_point)
         # A hole inside the written range: saving must allocate there, and cannot.
-        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path], check=True)
+        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path],
+                       check=True)
         before = read(path)
         filler = os.path.join(mount_point, "filler")
         fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
@@ -344,7 +348,8 @@ def main():
     for name, how, status in SIGNALS:
         def case(name=name, how=how, status=status):
             check_signal_restores_terminal_and_keeps_file(name, how, status)
-        case.__name__ = "test_%s_restores_the_terminal_and_leaves_the_saved_game" % name.replace(" ", "_").replace("+", "_")
+        case.__name__ = "test_%s_restores_the_terminal_and_leaves_the_saved_game" % (
+            name.replace(" ", "_").replace("+", "_"))
         cases.append(case)
     cases += [
         test_closing_the_terminal_ends_the_program_within_a_second,
