@@ -70,9 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int selection = 99;
     int marks = 0;
     int row = 0, col = 0;
+    // The first byte picks the settings, so both schemes and both list modes are fuzzed.
+    const std::uint8_t settings = size > 0 ? data[0] : 0;
+    tk.setDialogPalette(settings & 1 ? 6 : 1);
+    tk.setWindowShadow(settings & 2 ? 0 : 2);
     tk.setListHeight(3);
     tk.setFieldWidthLimit(8);
     tk.openDialog(row, col, 14, 50, " Fuzz ", 1);
+    tk.setListMoveEndsRun((settings & 4) != 0);
     tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);
     tk.addTextField(2, 2, "^Text", 2, 10, 'A', 20, text);
     tk.addListBox(4, 2, "^Liste", 5, 2, 10, items, selection, 0);

@@ -22,12 +22,12 @@ fi
 rm -rf "$probe"
 set -e
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j "${JOBS:-4}"
 for t in $targets; do
   name=$(basename "$t" .cpp)
   mkdir -p "$build/corpus-$name"
   echo "fuzz: running $name for ${seconds}s"
   "$build/$name" -max_total_time="$seconds" -timeout=5 "$build/corpus-$name" 2>"$build/$name.log" || {
     tail -n 40 "$build/$name.log"; echo "fuzz: $name FOUND A FAULT"; exit 1; }
-  grep -E '^(Done|#[0-9]+ *DONE)' "$build/$name.log" | tail -n 1 || true
+  echo "fuzz: $name: $(grep -E '^Done [0-9]+ runs' "$build/$name.log" | tail -n 1), no finding"
 done

@@ -72,10 +72,18 @@ class ItemEditor {
         int control = 0;
         for (;;) {
             if (differsFromBuild()) {
-                toolkit_.closeDialog();
-                build();
-                // The user goes on where they were, e.g. in the list just chosen from.
-                toolkit_.focusControl(control);
+                if (currentSlot_ == built_.slot) {
+                    // Same slot: the window stays, so the lists keep their scroll
+                    // positions; only the name line and the fields are drawn anew.
+                    rememberBuildState();
+                    toolkit_.redrawControls();
+                    drawNameLine();
+                } else {
+                    toolkit_.closeDialog();
+                    build();
+                    // The user goes on where they were, e.g. in the list just chosen from.
+                    toolkit_.focusControl(control);
+                }
                 continue;
             }
             control = toolkit_.runDialog();
@@ -128,20 +136,32 @@ class ItemEditor {
 
     WorkingSlot& shown() { return working_[built_.slot - 1]; }
 
-    void build() {
-        WorkingSlot& slot = working_[currentSlot_ - 1];
+    void rememberBuildState() {
+        const WorkingSlot& slot = working_[currentSlot_ - 1];
         built_.slot = currentSlot_;
         built_.choices = slot.choices;
         built_.marks = slot.marks;
         built_.charges = readNumber(slot.chargesText);
-        std::string nameLine = itemName(description_.category, itemSlotOf(slot));
+    }
+
+    void drawNameLine() {
+        std::string nameLine = itemName(description_.category, itemSlotOf(working_[currentSlot_ - 1]));
         nameLine.resize(static_cast<std::size_t>(description_.nameLength), ' ');
+        toolkit_.drawText(nameLineRow, nameLineCol, nameLine);
+    }
+
+    void build() {
+        WorkingSlot& slot = working_[currentSlot_ - 1];
+        rememberBuildState();
 
         const ItemEditorDescription& d = description_;
         int row = d.row;
         int col = d.col;
         toolkit_.openDialog(row, col, d.height, d.width, d.title, -1);
         toolkit_.setListHeight(listHeight);
+        // A move in any list ends the run, so the name line and, in the Nummer
+        // list, the shown slot follow the highlight at once.
+        toolkit_.setListMoveEndsRun(true);
         addListBox(d.slotList, slotLabels(), currentSlot_);
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             // A stored code the table has no text for is shown on the blank none
@@ -165,7 +185,7 @@ class ItemEditor {
             toolkit_.addCheckList(p.labelRow, p.labelCol, p.label, p.row, p.col, d.flags->items,
                                   slot.marks);
         }
-        toolkit_.drawText(nameLineRow, nameLineCol, nameLine);
+        drawNameLine();
     }
 
     void addListBox(const ItemListBox& list, std::span<const std::string> items, int& selection) {

@@ -114,6 +114,8 @@ std::optional<FileInfo> PosixFileServices::findFile(const std::string& path) {
     }
     FileInfo info;
     info.size = static_cast<std::uint64_t>(st.st_size);
+    static const bool zoneKnown = (tzset(), true);  // localtime_r need not read TZ itself
+    (void)zoneKnown;
     struct tm local {};
     const time_t modified = st.st_mtime;
     if (localtime_r(&modified, &local) != nullptr) {

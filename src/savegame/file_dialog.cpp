@@ -130,7 +130,7 @@ bool selectFile(Toolkit& toolkit, FileServices& files, std::string_view title, s
     FileDialogState state;
     state.pathText = shownText(style, path).value_or("");
     state.defaultExtension = std::string(defaultExtension);
-    state.fileNames[0] = state.directoryNames[0] = "(keine)";
+    state.fileNames[0] = state.directoryNames[0] = noEntriesText;  // until a refresh lists
     refreshLists(state, files);
 
     int row = 0;

@@ -10,8 +10,6 @@ namespace q4 {
 
 namespace {
 
-const std::string noEntries = "(keine)";
-
 std::vector<std::string_view> stepsOf(std::string_view directory, char separator) {
     std::vector<std::string_view> steps;
     std::size_t pos = 0;
@@ -51,7 +49,7 @@ std::vector<std::string> shownNames(const PathStyle& style,
 int fill(std::array<std::string, maxListedEntries>& list, const std::vector<std::string>& names) {
     const std::size_t count = std::min(names.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = i < count ? names[i] : std::string();
-    if (count == 0) list[0] = noEntries;
+    if (count == 0) list[0] = noEntriesText;
     return static_cast<int>(count);
 }
 
@@ -63,6 +61,59 @@ std::string baseDirectory(const FileDialogState& state, FileServices& files,
     if (!state.directoryPart.empty() && drive == state.drivePart) return state.directoryPart;
     const PathStyle& style = files.style();
     return shownText(style, files.currentDirectory(nativeText(style, drive))).value_or("");
+}
+
+// The drive, directory and name a path stands for: upper-cased where the style
+// wants it, with the defaults filled in, a relative directory put after its base and
+// the "." and ".." steps resolved. Nothing when the path cannot be split.
+std::optional<PathParts> normalisedParts(const FileDialogState& state, FileServices& files) {
+    const PathStyle& style = files.style();
+    std::string path = state.pathText;
+    if (style.upperCase) {
+        for (char& c : path) c = static_cast<char>(cp437ToUpper(static_cast<std::uint8_t>(c)));
+    }
+    if (path.empty() || path == ".") path = "*" + state.defaultExtension;
+    const SplitResult split = files.splitPath(path);
+    if (!split.ok()) return std::nullopt;
+    PathParts parts = split.parts;
+
+    if (parts.drive.empty()) parts.drive = shownText(style, files.currentDrive()).value_or("");
+    if (!parts.directory.starts_with(style.separator)) {
+        parts.directory = baseDirectory(state, files, parts.drive) + parts.directory;
+    }
+    if (parts.name.empty()) {
+        parts.name = "*" + state.defaultExtension;
+    } else if (parts.name.starts_with('.')) {
+        parts.name = "*" + parts.name;
+    }
+    parts.directory = removeDotSteps(parts.directory, style);
+
+    // A typed name that differs from an existing one only in case means that one.
+    const std::string written = parts.drive + parts.directory + parts.name;
+    if (const auto matched = shownText(style, files.matchCase(nativeText(style, written)))) {
+        const SplitResult resolved = files.splitPath(*matched);
+        if (resolved.ok() && resolved.parts.drive == parts.drive) parts = resolved.parts;
+    }
+    return parts;
+}
+
+// The file list always takes "*" and the default extension, not the name part.
+void fillLists(FileDialogState& state, FileServices& files) {
+    const PathStyle& style = files.style();
+    const std::string where = nativeText(style, state.drivePart + state.directoryPart);
+    std::vector<std::string> fileNames = shownNames(
+        style, files.listDirectory(where + nativeText(style, "*" + state.defaultExtension),
+                                   EntryFilter::normalFiles, maxListedEntries));
+    std::vector<std::string> directoryNames = shownNames(
+        style, files.listDirectory(where + "*.*", EntryFilter::directories, maxListedEntries));
+
+    std::sort(fileNames.begin(), fileNames.end());
+    sortDirectoryNames(directoryNames, style);
+    std::erase(directoryNames, style.currentStep());
+    if (state.directoryPart == style.sep()) std::erase(directoryNames, style.parentStep());
+
+    state.fileCount = fill(state.fileNames, fileNames);
+    state.directoryCount = fill(state.directoryNames, directoryNames);
 }
 
 }  // namespace
@@ -129,53 +180,13 @@ std::string removeDotSteps(std::string_view directory, const PathStyle& style) {
 }
 
 bool refreshLists(FileDialogState& state, FileServices& files) {
-    const PathStyle& style = files.style();
-    std::string path = state.pathText;
-    if (style.upperCase) {
-        for (char& c : path) c = static_cast<char>(cp437ToUpper(static_cast<std::uint8_t>(c)));
-    }
-    if (path.empty() || path == ".") path = "*" + state.defaultExtension;
-    const SplitResult split = files.splitPath(path);
-    if (!split.ok()) return false;
-    PathParts parts = split.parts;
-
-    if (parts.drive.empty()) parts.drive = shownText(style, files.currentDrive()).value_or("");
-    if (!parts.directory.starts_with(style.separator)) {
-        parts.directory = baseDirectory(state, files, parts.drive) + parts.directory;
-    }
-    if (parts.name.empty()) {
-        parts.name = "*" + state.defaultExtension;
-    } else if (parts.name.starts_with('.')) {
-        parts.name = "*" + parts.name;
-    }
-    parts.directory = removeDotSteps(parts.directory, style);
-
-    // A typed name that differs from an existing one only in case means that one.
-    const std::string written = parts.drive + parts.directory + parts.name;
-    if (const auto matched = shownText(style, files.matchCase(nativeText(style, written)))) {
-        const SplitResult resolved = files.splitPath(*matched);
-        if (resolved.ok() && resolved.parts.drive == parts.drive) parts = resolved.parts;
-    }
-
-    state.drivePart = parts.drive;
-    state.directoryPart = parts.directory;
-    state.namePart = parts.name;
-    state.pathText = parts.drive + parts.directory + parts.name;
-
-    const std::string where = nativeText(style, parts.drive + parts.directory);
-    std::vector<std::string> fileNames = shownNames(
-        style, files.listDirectory(where + nativeText(style, "*" + state.defaultExtension),
-                                   EntryFilter::normalFiles, maxListedEntries));
-    std::vector<std::string> directoryNames = shownNames(
-        style, files.listDirectory(where + "*.*", EntryFilter::directories, maxListedEntries));
-
-    std::sort(fileNames.begin(), fileNames.end());
-    sortDirectoryNames(directoryNames, style);
-    std::erase(directoryNames, style.currentStep());
-    if (parts.directory == style.sep()) std::erase(directoryNames, style.parentStep());
-
-    state.fileCount = fill(state.fileNames, fileNames);
-    state.directoryCount = fill(state.directoryNames, directoryNames);
+    const std::optional<PathParts> parts = normalisedParts(state, files);
+    if (!parts) return false;
+    state.drivePart = parts->drive;
+    state.directoryPart = parts->directory;
+    state.namePart = parts->name;
+    state.pathText = parts->drive + parts->directory + parts->name;
+    fillLists(state, files);
     state.selectedFile = 1;
     state.selectedDirectory = 1;
     return true;

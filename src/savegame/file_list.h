@@ -16,6 +16,7 @@
 namespace q4 {
 
 inline constexpr std::size_t maxListedEntries = 200;
+inline constexpr std::string_view noEntriesText = "(keine)";  // what an empty list shows
 
 struct FileDialogState {
     std::string pathText;  // bound to the "Datei^name" field

@@ -90,8 +90,10 @@ void Dialog::enable(int number, bool enabled) {
     redraw();
 }
 
+// A disabled control may be given the focus too (the caller may enable it
+// before the next run); a run begins on the next enabled control otherwise.
 void Dialog::focus(int number) {
-    if (!isEnabled(number)) return;
+    if (!control(number)) return;
     setFocus(number);
     redraw();
 }

@@ -37,6 +37,12 @@ TEST(DosFileDialog, KeysChooseCancelOrKeepTheDialogOpen) {
         {"a double click chooses a file",
          [](auto& t) { t.doubleClick(testing::screenRow(7), testing::screenCol(5)); }, 0, true,
          "C:\\SPIELE\\SPIEL2.SAV", 0},
+        {"double clicks open a directory, then choose a file in it",
+         [](auto& t) {
+             t.doubleClick(testing::screenRow(7), testing::screenCol(22));  // the entry ALT
+             t.doubleClick(testing::screenRow(6), testing::screenCol(5));   // ALT1.SAV
+         },
+         0, true, "C:\\SPIELE\\ALT\\ALT1.SAV", 0},
         {"a typed existing name is accepted as it is",
          [](auto& t) { t.type("spiel2.sav").key(key::enter); }, 0, true, "C:\\SPIELE\\SPIEL2.SAV",
          0},

@@ -151,6 +151,16 @@ TEST_F(ItemEditorTest, ChoosingAnEntryUpdatesTheNameLineAndOkStoresIt) {
     EXPECT_EQ(character().weapons[0], weapon(43, 26, 3));
 }
 
+TEST_F(ItemEditorTest, MovingInAListUpdatesTheNameLineAtOnceAndKeepsTheListScrolled) {
+    character().weapons[0] = weapon(42, 1, 0);  // Silber: the last row of a list showing 35..42
+    const Screen shown = screenWhileWaiting(editWeapons, [](ScriptedTerminal& t) {
+        tabsOn(t, 1).key(key::up).pause().key(key::up).pause().key(key::up);
+    });
+    EXPECT_EQ(nameLine(shown, ItemCategory::weapon).substr(0, 16), "Messing         ");
+    EXPECT_EQ(windowText(shown, ItemCategory::weapon, 4, 9, 16), "Magisch.        ")
+        << "the Attribut list still starts where it did";
+}
+
 TEST_F(ItemEditorTest, EveryOpeningStartsOnSlotOne) {
     character().weapons[0] = weapon(43, 25, 3);
     character().weapons[1] = weapon(42, 12, 1);

@@ -70,6 +70,21 @@ TEST(DialogRun, TabAndShiftTabSkipDisabledControlsAndWrap) {
     }
 }
 
+TEST(DialogRun, FocusControlHoldsEvenIfTheControlIsEnabledOnlyAfterwards) {
+    FieldsDialog d;
+    d.open();
+    d.tk.focusControl(2);  // disabled now
+    d.tk.enableControl(2, true);
+    d.term.key(key::enter);
+    EXPECT_EQ(d.tk.runDialog(), 2);
+
+    FieldsDialog e;
+    e.open();
+    e.tk.focusControl(2);  // and still disabled when the run begins
+    e.term.key(key::enter);
+    EXPECT_EQ(e.tk.runDialog(), 3);
+}
+
 TEST(DialogRun, FirstTypedCharacterReplacesTheWholeText) {
     FieldsDialog d;
     d.open();
