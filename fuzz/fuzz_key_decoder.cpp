@@ -19,8 +19,11 @@ void require(bool ok) {
 void check(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::key: require(e.key != 0); break;
-            case InputEvent::Type::quit: break;
+            case InputEvent::Type::key:
+                require(e.key != 0);
+                break;
+            case InputEvent::Type::quit:
+                break;
             case InputEvent::Type::mouse:
                 require(e.mouse.button >= MouseEvent::Button::left &&
                         e.mouse.button <= MouseEvent::Button::wheelDown);

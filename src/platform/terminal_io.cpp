@@ -151,7 +151,7 @@ TerminalIo::Wake TerminalIo::wait(std::optional<std::chrono::milliseconds> timeo
     std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeRead, POLLIN, 0}}};
     const int ms = timeout ? static_cast<int>(std::max<long long>(timeout->count(), 0)) : -1;
     const int n = ::poll(fds.data(), fds.size(), ms);
-    if (n < 0) return Wake::signal;  // EINTR: a handler ran; the flags say which
+    if (n < 0) return errno == EINTR ? Wake::signal : Wake::failed;  // EINTR: see the flags
     if (fds[1].revents != 0) {
         drainPipe();
         return Wake::signal;

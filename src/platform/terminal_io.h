@@ -26,8 +26,9 @@ class TerminalIo {
 
     bool isTerminal() const;
 
-    enum class Wake { input, signal, timeout };
-    // Sleeps until input is readable, a signal arrived or the time-out (if any) ran out.
+    enum class Wake { input, signal, timeout, failed };
+    // Sleeps until input is readable, a signal arrived or the time-out (if any) ran
+    // out; `failed` when waiting itself failed (the program cannot go on reading).
     Wake wait(std::optional<std::chrono::milliseconds> timeout);
     // True when a read would return at once (bytes, end of file or an error).
     bool inputReadable();

@@ -193,9 +193,9 @@ KeyDecoder::Parse KeyDecoder::parseOne(std::string_view bytes, bool final, std::
         case 0x09:
             emitKey(out, key::tab);
             return Parse::done;
-        case 0x03:
+        case 0x03:  // Ctrl+C, where the terminal does not make it a signal
             out.push_back(InputEvent::ofQuit());
-            return Parse::done;  // Ctrl+C
+            return Parse::done;
         case 0x00:
             return Parse::done;
         default:
@@ -262,10 +262,6 @@ KeyDecoder::Parse KeyDecoder::parseChar(std::string_view bytes, bool final, std:
         cp437 = byte;
         return Parse::done;
     }
-    if (text_ == Text::latin1) {
-        cp437 = unicodeToCp437(byte);
-        return Parse::done;
-    }
     const utf8::Step step = utf8::decodeFirst(bytes);
     switch (step.status) {
         case utf8::Step::Status::ok:
@@ -274,14 +270,16 @@ KeyDecoder::Parse KeyDecoder::parseChar(std::string_view bytes, bool final, std:
             return Parse::done;
         case utf8::Step::Status::incomplete:
             if (!final) return Parse::needMore;
-            cp437 = -1;
-            used = bytes.size();
-            return Parse::done;
+            break;
         case utf8::Step::Status::invalid:
             break;
     }
-    cp437 = -1;
-    used = step.length;
+    if (text_ == Text::latin1) {
+        cp437 = unicodeToCp437(byte);
+        return Parse::done;
+    }
+    cp437 = -1;  // dropped: what follows is read afresh
+    used = step.status == utf8::Step::Status::incomplete ? bytes.size() : step.length;
     return Parse::done;
 }
 

@@ -26,7 +26,10 @@ class KeyDecoder {
     static constexpr Duration escapeDelay{25};
     static constexpr Duration doubleClickTime{400};
 
-    enum class Text { utf8, latin1 };  // what bytes from 0x80 on mean
+    // What bytes from 0x80 on mean. latin1 is for a locale without UTF-8: single
+    // bytes are Latin-1, but a complete UTF-8 sequence (a terminal that sends UTF-8
+    // all the same) is still read as one character.
+    enum class Text { utf8, latin1 };
     explicit KeyDecoder(Text text = Text::utf8) : text_(text) {}
 
     // Bytes that arrived `sinceLastByte` after the previous byte. Returns the

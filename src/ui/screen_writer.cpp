@@ -153,6 +153,30 @@ std::string ScreenWriter::repaint(const Screen& screen, const TerminalLayout& la
                                   int terminalRows, int terminalCols, bool greyPalette) {
     std::string out = codes_.reset + codes_.clearScreen;
     cleared();
+    // Where the screen fills the whole window and clearing takes the current
+    // background, clear in the commonest blank instead: those cells are then done.
+    const bool fillsWindow = layout.rowOffset == 0 && layout.colOffset == 0 &&
+                             terminalCols == Screen::cols && terminalRows == layout.shownRows;
+    if (codes_.backgroundColourErase && fillsWindow && codes_.depth != colour::Depth::none) {
+        std::array<int, 256> blanks{};
+        for (int row = 1; row <= layout.shownRows; ++row) {
+            for (int col = 1; col <= Screen::cols; ++col) {
+                const Cell c = screen.cell(row, col);
+                if (c.ch == ' ' || c.ch == 0) ++blanks[c.attr];
+            }
+        }
+        const auto commonest = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
+        const Drawn blank{
+            " ",
+            {colour::styleFor(static_cast<std::uint8_t>(commonest), codes_.depth, greyPalette)},
+            true};
+        if (blanks[commonest] > 0 && !blank.pen.style.reverse && blank.pen.style.background >= 0) {
+            setPen(out, blank.pen);
+            out += codes_.clearScreen;
+            drawn_.assign(static_cast<std::size_t>(Screen::rows * Screen::cols), blank);
+            row_ = col_ = 0;
+        }
+    }
     out += update(screen, layout, terminalRows, terminalCols, greyPalette);
     return out;
 }

@@ -32,10 +32,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Buttons, drag (so a release outside the press cell still arrives) and the SGR
-// form; 1003 (any motion) is left out: some terminals lack it and it wakes us up.
-constexpr std::string_view mouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Mouse: buttons, drag (so a release outside the press cell still arrives) and the
+// SGR form; 1003 (any motion) is left out: some terminals lack it and it wakes us up.
+// xterm by default sets the eighth bit for Alt, which in UTF-8 turns Alt+D into
+// "ä"; mode 1036 makes it send Esc + D instead. Its setting is saved and restored
+// (XTSAVE / XTRESTORE). Both go to the terminals that report xterm mouse events.
+constexpr std::string_view xtermModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view xtermModesOff = "\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // Pending input at exit is read away until this much quiet (mouse reports in flight).
 constexpr std::chrono::milliseconds drainQuiet{3};
@@ -146,7 +149,7 @@ struct CursesTerminal::Impl {
     TerminalIo io{0, 1};
     SCREEN* curses = nullptr;
     bool active = false;
-    bool mouse = false;
+    bool xtermModes = false;  // mouse reports and Alt as Esc prefix
     bool utf8 = true;
     std::optional<ScreenWriter> writer;
     bool greyPalette = false;
@@ -198,8 +201,8 @@ CursesTerminal::Impl::Impl() {
         delscreen(curses);
         throw;
     }
-    mouse = !capability("kmous").empty();
-    io.setCrashRestoreSequence((mouse ? std::string(mouseOff) : std::string()) +
+    xtermModes = !capability("kmous").empty();
+    io.setCrashRestoreSequence((xtermModes ? std::string(xtermModesOff) : std::string()) +
                                capability("sgr0") + capability("cnorm") + capability("rmcup"));
     cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
     noecho();
@@ -217,10 +220,10 @@ void CursesTerminal::Impl::takeOver() {
     refresh();
     writer->forget();
     writer->cleared();
-    if (mouse) send(mouseOn);
+    if (xtermModes) send(xtermModesOn);
     active = true;
     readLayout();
-    repaintNeeded = false;  // the terminal is blank: an update draws everything
+    repaintNeeded = true;
     noticeShown = false;
 }
 
@@ -228,7 +231,7 @@ void CursesTerminal::Impl::takeOver() {
 // screen) and the terminal's modes as they were.
 void CursesTerminal::Impl::handBack() {
     send(writer->leave());
-    if (mouse) send(mouseOff);
+    if (xtermModes) send(xtermModesOff);
     clearok(curscr, TRUE);
     erase();
     refresh();
@@ -356,6 +359,9 @@ InputEvent CursesTerminal::waitEvent() {
         switch (t.io.wait(t.decoder.sleepLimit())) {
             case TerminalIo::Wake::input:
                 t.readInput();
+                break;
+            case TerminalIo::Wake::failed:
+                t.quit = true;  // rather end than spin
                 break;
             case TerminalIo::Wake::signal:
             case TerminalIo::Wake::timeout:

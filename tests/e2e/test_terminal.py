@@ -211,6 +211,18 @@ def test_mouse_clicks_choose_entries_and_press_buttons():
         col = s.screen()[row - 1].index("Abbruch") + 1
         s.send_raw(b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row))
         s.wait_for("Dialog abgebrochen")
+        # The list box: the wheel scrolls it, a double click on an item is Enter.
+        open_file_menu(s)
+        s.send("Enter")
+        s.wait_for("Krieger")
+        row = next(i for i, line in enumerate(s.screen()) if "Krieger" in line) + 1
+        col = s.screen()[row - 1].index("Krieger") + 1
+        s.send_raw(b"\x1b[<65;%d;%dM" % (col, row) * 2)
+        s.wait_for("Barde")
+        row = next(i for i, line in enumerate(s.screen()) if "Barde" in line) + 1
+        click = b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row)
+        s.send_raw(click + click)
+        s.wait_for("Gold übernommen: 1234, Klasse: Barde")
 
 
 def test_closing_the_terminal_ends_the_program():
@@ -290,6 +302,19 @@ def test_resize_centres_and_small_windows_get_a_notice():
         assert "Bereit" not in s.text()
         s.resize(80, 25)
         s.wait_for("Bereit")
+        open_file_menu(s)
+        s.send("Enter")
+        s.wait_for("Gold ändern")
+        frame_col = s.screen()[next(i for i, l in enumerate(s.screen()) if "Gold ändern" in l)].index("╔")
+        s.resize(120, 40)  # while the dialog is open
+        s.wait_until(lambda: any(line.find("╔") == frame_col + 20 for line in s.screen()),
+                     what="the dialog centred with the screen")
+        s.type("5")
+        s.resize(80, 25)
+        s.wait_until(lambda: any(line.find("╔") == frame_col for line in s.screen()),
+                     what="the dialog back in place")
+        s.send("Enter")
+        s.wait_for("Gold übernommen: 5")
         open_file_menu(s)  # still working
         s.send("b")
         assert_terminal_restored(s)

@@ -1,7 +1,7 @@
 // A small program for the end-to-end tests of the curses terminal: the menu bar
 // of q4edit with a few entries, one dialog with a number field and two buttons,
 // and a status line that tells what the last action was.
-//   "^Datei" / "^Öffnen"   opens the dialog " Gold ändern "
+//   "^Datei" / "^Öffnen"   opens the dialog " Gold ändern " (field, list, buttons)
 //   "^Datei" / "^Beenden"  ends the program
 //   "^Editieren" / any     shows the chosen entry in the status line
 // With --grey the grey palette is on from the start.
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "ui/cp437.h"
 #include "ui/terminal_curses.h"
@@ -43,18 +44,36 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-void editGold(q4::Toolkit& tk, std::string& gold) {
+struct Choices {
+    std::string gold = "    1234";
+    int klasse = 1;
+};
+
+// Gold (a number field), Klasse (a list box) and two buttons.
+void editGold(q4::Toolkit& tk, Choices& choices) {
+    static const std::vector<std::string> classes = {
+        toCp437("Krieger"), toCp437("Magier"), toCp437("Priester"),
+        toCp437("Dieb"),    toCp437("Jäger"),  toCp437("Barde"),
+    };
     int row = 0, col = 0;
-    tk.openDialog(row, col, 9, 40, toCp437(" Gold ändern "), 1);
-    std::string text = gold;
+    tk.openDialog(row, col, 14, 40, toCp437(" Gold ändern "), 1);
+    std::string text = choices.gold;
+    int klasse = choices.klasse;
     tk.addNumberField(2, 3, toCp437("^Gold:"), 2, 20, 'N', 8, 0, text);
-    tk.addButton(5, 6, toCp437("  ^Ok  "));
-    tk.addButton(5, 22, toCp437(" ^Abbruch "));
+    tk.setListHeight(4);
+    tk.addListBox(4, 3, toCp437("^Klasse:"), 4, 20, 12, classes, klasse, 0);
+    tk.addButton(10, 6, toCp437("  ^Ok  "));
+    tk.addButton(10, 22, toCp437(" ^Abbruch "));
     const int control = tk.runDialog();
-    const bool accepted = tk.lastKey() == q4::key::enter && control != 3;
+    const bool accepted = tk.lastKey() == q4::key::enter && control != 4;
     tk.closeDialog();
-    if (accepted) gold = text;
-    statusLine(tk, accepted ? "Gold übernommen: " + trimmed(gold) : "Dialog abgebrochen");
+    if (accepted) {
+        choices.gold = text;
+        choices.klasse = klasse;
+    }
+    statusLine(tk, accepted ? "Gold übernommen: " + trimmed(choices.gold) +
+                                  ", Klasse: " + q4::cp437ToUtf8(classes[klasse - 1])
+                            : "Dialog abgebrochen");
 }
 
 int run(bool grey) {
@@ -69,7 +88,7 @@ int run(bool grey) {
     tk.clearScreen(0x30);
     buildMenuBar(tk);
     statusLine(tk, "Bereit");
-    std::string gold = "    1234";
+    Choices choices;
     while (!tk.quitRequested()) {
         tk.runMenuBar();
         if (tk.quitRequested()) break;
@@ -81,7 +100,7 @@ int run(bool grey) {
         const int menu = result[0], entry = result[1];
         if (menu == 1 && entry == 4) break;
         if (menu == 1 && entry == 1) {
-            editGold(tk, gold);
+            editGold(tk, choices);
         } else {
             statusLine(
                 tk, "Gewählt: Menü " + std::to_string(menu) + " Eintrag " + std::to_string(entry));

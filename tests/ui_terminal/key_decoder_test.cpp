@@ -229,12 +229,14 @@ TEST(KeyDecoder, TextAndControlBytes) {
     });
 }
 
-TEST(KeyDecoder, Latin1TerminalText) {
-    const Case c{"Latin-1 bytes",
-                 {{"\xe4\xdf"
-                   "a"}},
-                 {typed("ä"), typed("ß"), typed("a")}};
-    EXPECT_EQ(run(c, KeyDecoder::Text::latin1), c.expected);
+TEST(KeyDecoder, TextWithoutUtf8LocaleIsLatin1OrUtf8) {
+    const Case cases[] = {
+        {"Latin-1 bytes", {{"\xe4\xdf\x61"}}, {typed("ä"), typed("ß"), typed("a")}},
+        {"a Latin-1 umlaut alone, after the delay", {{"\xfc"}}, {typed("ü")}, 25ms},
+        {"UTF-8 from a terminal that sends it anyway", {{"\xc3\xb6x"}}, {typed("ö"), typed("x")}},
+        {"Alt+umlaut in Latin-1", {{"\x1b\xe4"}}, {K(0x2800)}, 25ms},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c, KeyDecoder::Text::latin1), c.expected) << c.what;
 }
 
 TEST(KeyDecoder, SgrMouseReports) {

@@ -56,6 +56,22 @@ TEST(ScreenWriter, AnUnchangedScreenSendsNothing) {
     EXPECT_EQ(f.update(), "");
 }
 
+TEST(ScreenWriter, RepaintClearsInTheCommonestBlankAndDrawsOnlyTheRest) {
+    ScreenWriter writer(xtermCodes());
+    Screen screen;
+    screen.clear(0x30);
+    screen.put(1, 1, "Hi", 0x47);
+    EXPECT_EQ(writer.repaint(screen, fullWindow, 25, 80, false),
+              "\x1b(B\x1b[m\x1b[H\x1b[2J"             // attributes off, cleared
+              "\x1b[38;5;16;48;5;37m\x1b[H\x1b[2J"    // cleared in black on cyan
+              "\x1b[38;5;248;48;5;124mHi\x1b[?25l");  // the one non-blank run
+    // In a larger window the clear would colour the margin too: every row is drawn.
+    const TerminalLayout centred = TerminalLayout::forWindow(40, 120);
+    const std::string bytes = writer.repaint(screen, centred, 40, 120, false);
+    EXPECT_EQ(bytes.find("\x1b[38;5;16;48;5;37m\x1b[H"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[80X"), std::string::npos);
+}
+
 TEST(ScreenWriter, OneChangedCellIsOneMoveAndOneCharacter) {
     Fixture f;
     f.screen.put(5, 10, "A", 0x30);
