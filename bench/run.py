@@ -210,7 +210,7 @@ def table(starts, q4s, dls, runs, idle_s):
                  "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30)))
     esc_ed = q4s.get("esc_editor_ms", [])
     rows.append(("lone Esc in the weapon editor until it closes", spread(esc_ed), "", "",
-                 "≤ 30 ms", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30)))
+                 "≤ 30 ms (median)", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30)))
     ex = {n: start_stat(n, "exit_ms") for n in starts}
     rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")", spread(ex["q4edit"], digits=2),
                  spread(ex["dialog"], digits=2), spread(ex["floor"], digits=2), "≤ 5 ms (median)",
