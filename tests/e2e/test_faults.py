@@ -217,9 +217,16 @@ def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
 
 
 # -- Ctrl+Z ---------------------------------------------------------------------------------
+def tty_modes(s):
+    """The pane terminal's modes, read from outside while the shell waits."""
+    tty = pane_flags(s, "pane_tty")["pane_tty"]
+    return subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True, check=True).stdout.split()
+
+
 def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
+    # dash, not bash: it leaves the terminal's modes as the stopped program left them.
     path = demo_file(tempfile.mkdtemp(dir=WORK))
-    with Session("env PS1='$ ' bash --norc --noprofile -i") as s:
+    with Session("env PS1='$ ' sh -i") as s:
         s.wait_for("$")
         s.type("%s %s" % (Q4EDIT, path))
         s.send("Enter")
@@ -227,19 +234,24 @@ def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
         s.send("M-e")
         s.wait_for("Gegenst")
         s.send("C-z")
-        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the shell's screen")
+        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0",
+                     what="the shell's screen")
         s.wait_for("Stopped")
         flags = pane_flags(s, "cursor_flag", "mouse_any_flag", "mouse_sgr_flag")
         assert flags == {"cursor_flag": "1", "mouse_any_flag": "0", "mouse_sgr_flag": "0"}, flags
+        modes = tty_modes(s)
+        assert "icanon" in modes and "echo" in modes, "suspended with the terminal raw: %s" % modes
         s.type("fg")
         s.send("Enter")
         s.wait_for(TITLE)
         s.wait_for("Gegenst")  # the open pull-down is back too
+        modes = tty_modes(s)
+        assert "-icanon" in modes and "-echo" in modes, "the terminal was not taken over again"
         s.send("Escape", "Escape")
         time.sleep(0.1)
         quit_program(s)
+        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the prompt")
         s.wait_for("$ ", 3)
-        assert pane_flags(s, "alternate_on")["alternate_on"] == "0"
 
 
 # -- saving where it cannot be written ------------------------------------------------------
