@@ -9,6 +9,7 @@ with the reason.
 """
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -304,6 +305,10 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
 def read_only_unprivileged(directory):
     path = demo_file(directory)
     os.chmod(path, 0o444)
+    if os.geteuid() != 0:
+        return path, "", lambda: None  # the mode bits bind us already
+    if shutil.which("setpriv") is None:
+        raise Skipped("running as root, and setpriv (util-linux) is missing to drop the privileges")
     return path, "setpriv --reuid=65534 --regid=65534 --clear-groups ", lambda: None
 
 
