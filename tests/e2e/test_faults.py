@@ -263,6 +263,8 @@ def require_root(what):
 
 def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
     require_root("a full file system")
+    if shutil.which("fallocate") is None:
+        raise Skipped("fallocate (util-linux) is missing to make a hole in the saved game")
     mount_point = tempfile.mkdtemp(dir=WORK)
     if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
                       capture_output=True).returncode != 0:
@@ -326,6 +328,8 @@ def read_only_bind_mount(directory):
 def read_only_immutable(directory):
     require_root("an immutable file")
     path = demo_file(directory)
+    if shutil.which("chattr") is None:
+        raise Skipped("chattr (e2fsprogs) is missing")
     if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
         raise Skipped("chattr +i is not supported on this file system")
     return path, "", lambda: subprocess.run(["chattr", "-i", path])
