@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures q4edit beside `dialog --menu` and a program that only starts.
 
-Usage: bench/run.py [--build DIR] [--runs N] [--idle SECONDS] [--update-readme]
+Usage: bench/run.py [--build DIR] [--q4edit BINARY] [--runs N] [--idle SECONDS] [--update-readme]
 
 Every program runs on a pseudo-terminal of its own, 80 x 25, TERM=xterm-256color,
 LANG=C.UTF-8. Needs Python 3 (standard library), a C compiler for the floor
@@ -15,6 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -36,10 +37,9 @@ def down_key(proc):
 class Subject:
     """A program under measurement and the keys that drive it."""
 
-    def __init__(self, name, argv, cwd, quit_prelude, quit_key, pulldown=None, shown=None):
+    def __init__(self, name, argv, cwd, quit_prelude, quit_key, shown=None):
         self.name, self.argv, self.cwd = name, argv, cwd
         self.quit_prelude, self.quit_key = quit_prelude, quit_key
-        self.pulldown = pulldown  # keys that open the menu measured for Down (None: shown at start)
         self.shown = shown  # a text the first screen must hold
 
 
@@ -89,7 +89,20 @@ def esc_latency(p):
 
 
 # -- the sessions -----------------------------------------------------------------------
-def q4edit_session(q4, idle_s, esc_runs):
+ROSTER_BASE, RECORD_SIZE = 0x989, 354
+
+
+def first_character(save):
+    """The keys that select the first filled roster slot: its menu's Alt key and the Downs."""
+    with open(save, "rb") as f:
+        data = f.read()
+    for slot in range(20):
+        if data[ROSTER_BASE + slot * RECORD_SIZE] != 0:
+            return alt("p" if slot < 10 else "r"), slot % 10
+    raise RuntimeError("the demo saved game has no character")
+
+
+def q4edit_session(q4, save, idle_s, esc_runs):
     out = {}
     with spawn(q4) as p:
         p.read_until_quiet(100, 5000)
@@ -102,16 +115,19 @@ def q4edit_session(q4, idle_s, esc_runs):
             step(p, alt("e"), "Charakter Werte")
             lat.append(esc_latency(p))
         out["esc_ms"] = lat
-        step(p, alt("p"))
+        menu, downs_to_slot = first_character(save)
+        step(p, menu)
+        for _ in range(downs_to_slot):
+            step(p, down_key(p))
         step(p, b"\r")
         step(p, alt("e"), "Waffen")
         step(p, b"w", "Liste")
         out["idle_editor"] = p.idle(idle_s)
         step(p, b"\t")
         out["down_listbox"] = downs(p, 10)
-        step(p, ESC)
+        out["esc_editor_ms"] = [esc_latency(p)]
         step(p, alt("d"), "Beenden")
-        step(p, "ö".encode(), "Datei")
+        step(p, "ö".encode(), "Datei Öffnen")
         out["idle_filedialog"] = p.idle(idle_s)
         out["memory"] = p.counters()
     return out
@@ -163,7 +179,8 @@ def down_cell(moves):
 def idle_cell(idle):
     if not idle:
         return "n/a"
-    return "%.2f ms CPU, %d wake-ups, %d B out" % (idle["cpu_ms"], idle["wakeups"], idle["bytes"])
+    return "%.2f ms CPU (%d ticks), %d wake-ups, %d B out" % (
+        idle["cpu_ms"], idle["ticks"], idle["wakeups"], idle["bytes"])
 
 
 def table(starts, q4s, dls, runs, idle_s):
@@ -191,6 +208,9 @@ def table(starts, q4s, dls, runs, idle_s):
     esc_q4 = q4s.get("esc_ms", [])
     rows.append(("lone Esc until the screen changes", spread(esc_q4), spread(dls.get("esc_ms", [])), "",
                  "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30)))
+    esc_ed = q4s.get("esc_editor_ms", [])
+    rows.append(("lone Esc in the weapon editor until it closes", spread(esc_ed), "", "",
+                 "≤ 30 ms (median)", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30)))
     ex = {n: start_stat(n, "exit_ms") for n in starts}
     rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")", spread(ex["q4edit"], digits=2),
                  spread(ex["dialog"], digits=2), spread(ex["floor"], digits=2), "≤ 5 ms (median)",
@@ -206,7 +226,7 @@ def table(starts, q4s, dls, runs, idle_s):
                       ("idle_editor", "weapon editor"), ("idle_filedialog", "file dialog")):
         q = q4s.get(key)
         ok = bool(q) and q["wakeups"] == 0 and q["bytes"] == 0
-        rows.append(("%d s of waiting: %s" % (idle_s, what), idle_cell(q),
+        rows.append(("%g s of waiting: %s" % (idle_s, what), idle_cell(q),
                      idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok)))
     header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
@@ -215,8 +235,8 @@ def table(starts, q4s, dls, runs, idle_s):
 
 
 # -- set-up -----------------------------------------------------------------------------
-def prepare(build, work):
-    q4edit = os.path.join(build, "q4edit")
+def prepare(build, work, q4edit=None):
+    q4edit = q4edit or os.path.join(build, "q4edit")
     q4demo = os.path.join(build, "q4demo")
     for path in (q4edit, q4demo):
         if not os.access(path, os.X_OK):
@@ -249,11 +269,12 @@ def main():
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--idle", type=float, default=5.0)
+    ap.add_argument("--q4edit", help="measure this q4edit binary instead of BUILD/q4edit")
     ap.add_argument("--update-readme", action="store_true")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="q4bench-")
     try:
-        subjects = prepare(os.path.abspath(args.build), work)
+        subjects = prepare(os.path.abspath(args.build), work, args.q4edit and os.path.abspath(args.q4edit))
         starts = {name: [] for name in subjects}
         for _ in range(args.runs):  # interleaved, so the machine's noise falls on all alike
             for name, subject in subjects.items():
@@ -261,11 +282,11 @@ def main():
                 if "error" in r:
                     sys.exit("bench: %s: %s" % (name, r["error"]))
                 starts[name].append(r)
-        q4s = q4edit_session(subjects["q4edit"], args.idle, 7)
+        q4s = q4edit_session(subjects["q4edit"], os.path.join(work, "DEMO.SAV"), args.idle, 7)
         dls = dialog_session(subjects["dialog"], args.idle, 3)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = table(starts, q4s, dls, args.runs, int(args.idle))
+    text = table(starts, q4s, dls, args.runs, args.idle)
     print(text)
     if args.update_readme:
         update_readme(text)
@@ -277,8 +298,9 @@ def update_readme(text):
     readme = open(path, encoding="utf-8").read()
     a, b = readme.index(begin) + len(begin), readme.index(end)
     info = subprocess.run(["uname", "-srm"], capture_output=True, text=True).stdout.strip()
-    stamp = subprocess.run(["date", "-u", "+%Y-%m-%d %H:%M UTC"], capture_output=True, text=True).stdout.strip()
-    readme = readme[:a] + "\n_Run %s on %s, %d CPUs._\n\n%s\n" % (stamp, info, os.cpu_count(), text) + readme[b:]
+    stamp = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    note = "\n_Run %s on %s, %d CPUs._\n\n%s\n" % (stamp, info, os.cpu_count(), text)
+    readme = readme[:a] + note + readme[b:]
     open(path, "w", encoding="utf-8").write(readme)
 
 

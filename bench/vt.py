@@ -237,14 +237,14 @@ class Emulator:
             self._sgr(args if args else [0])
 
     def _erase_display(self, mode):
-        rows = range(self.row + 1, self.rows) if mode == 0 else range(0, self.row) if mode == 1 else range(self.rows)
+        rows = {0: range(self.row + 1, self.rows), 1: range(0, self.row)}.get(mode, range(self.rows))
         for r in rows:
             self.grid[r] = [self._blank()] * self.cols
         if mode in (0, 1):
             self._erase_line(mode)
 
     def _erase_line(self, mode):
-        cols = range(self.col, self.cols) if mode == 0 else range(0, self.col + 1) if mode == 1 else range(self.cols)
+        cols = {0: range(self.col, self.cols), 1: range(0, self.col + 1)}.get(mode, range(self.cols))
         for c in cols:
             self.grid[self.row][c] = self._blank()
 
@@ -317,7 +317,8 @@ def sgr_for(attr, pen):
     if pen is None or any(old and not new for old, new in zip(pen[2:], attr[2:])):
         parts.append("0")  # an attribute must go off: start from nothing
         pen = DEFAULT_ATTR
-    for on, old, code in ((bold, pen[2], "1"), (underline, pen[4], "4"), (blink, pen[5], "5"), (reverse, pen[3], "7")):
+    flags = ((bold, pen[2], "1"), (underline, pen[4], "4"), (blink, pen[5], "5"), (reverse, pen[3], "7"))
+    for on, old, code in flags:
         if on and not old:
             parts.append(code)
     for value, old, base in ((fg, pen[0], 30), (bg, pen[1], 40)):

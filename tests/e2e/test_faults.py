@@ -9,6 +9,7 @@ with the reason.
 """
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -145,6 +146,9 @@ SIGNALS = [
     ("SIGHUP", signal.SIGHUP, None),
     ("SIGQUIT", signal.SIGQUIT, None),
     ("SIGSEGV", signal.SIGSEGV, 128 + signal.SIGSEGV),
+    ("SIGABRT", signal.SIGABRT, 128 + signal.SIGABRT),
+    ("SIGBUS", signal.SIGBUS, 128 + signal.SIGBUS),
+    ("SIGFPE", signal.SIGFPE, 128 + signal.SIGFPE),
     ("Ctrl+C typed", "C-c", None),
 ]
 
@@ -214,9 +218,16 @@ def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
 
 
 # -- Ctrl+Z ---------------------------------------------------------------------------------
+def tty_modes(s):
+    """The pane terminal's modes, read from outside while the shell waits."""
+    tty = pane_flags(s, "pane_tty")["pane_tty"]
+    return subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True, check=True).stdout.split()
+
+
 def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
+    # dash, not bash: it leaves the terminal's modes as the stopped program left them.
     path = demo_file(tempfile.mkdtemp(dir=WORK))
-    with Session("env PS1='$ ' bash --norc --noprofile -i") as s:
+    with Session("env PS1='$ ' sh -i") as s:
         s.wait_for("$")
         s.type("%s %s" % (Q4EDIT, path))
         s.send("Enter")
@@ -224,19 +235,24 @@ def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
         s.send("M-e")
         s.wait_for("Gegenst")
         s.send("C-z")
-        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the shell's screen")
+        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0",
+                     what="the shell's screen")
         s.wait_for("Stopped")
         flags = pane_flags(s, "cursor_flag", "mouse_any_flag", "mouse_sgr_flag")
         assert flags == {"cursor_flag": "1", "mouse_any_flag": "0", "mouse_sgr_flag": "0"}, flags
+        modes = tty_modes(s)
+        assert "icanon" in modes and "echo" in modes, "suspended with the terminal raw: %s" % modes
         s.type("fg")
         s.send("Enter")
         s.wait_for(TITLE)
         s.wait_for("Gegenst")  # the open pull-down is back too
+        modes = tty_modes(s)
+        assert "-icanon" in modes and "-echo" in modes, "the terminal was not taken over again"
         s.send("Escape", "Escape")
         time.sleep(0.1)
         quit_program(s)
+        s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the prompt")
         s.wait_for("$ ", 3)
-        assert pane_flags(s, "alternate_on")["alternate_on"] == "0"
 
 
 # -- saving where it cannot be written ------------------------------------------------------
@@ -247,6 +263,8 @@ def require_root(what):
 
 def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
     require_root("a full file system")
+    if shutil.which("fallocate") is None:
+        raise Skipped("fallocate (util-linux) is missing to make a hole in the saved game")
     mount_point = tempfile.mkdtemp(dir=WORK)
     if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
                       capture_output=True).returncode != 0:
@@ -254,7 +272,8 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
     try:
         path = demo_file(mount_point)
         # A hole inside the written range: saving must allocate there, and cannot.
-        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path], check=True)
+        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path],
+                       check=True)
         before = read(path)
         filler = os.path.join(mount_point, "filler")
         fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
@@ -288,6 +307,10 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
 def read_only_unprivileged(directory):
     path = demo_file(directory)
     os.chmod(path, 0o444)
+    if os.geteuid() != 0:
+        return path, "", lambda: None  # the mode bits bind us already
+    if shutil.which("setpriv") is None:
+        raise Skipped("running as root, and setpriv (util-linux) is missing to drop the privileges")
     return path, "setpriv --reuid=65534 --regid=65534 --clear-groups ", lambda: None
 
 
@@ -305,6 +328,8 @@ def read_only_bind_mount(directory):
 def read_only_immutable(directory):
     require_root("an immutable file")
     path = demo_file(directory)
+    if shutil.which("chattr") is None:
+        raise Skipped("chattr (e2fsprogs) is missing")
     if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
         raise Skipped("chattr +i is not supported on this file system")
     return path, "", lambda: subprocess.run(["chattr", "-i", path])
@@ -344,7 +369,8 @@ def main():
     for name, how, status in SIGNALS:
         def case(name=name, how=how, status=status):
             check_signal_restores_terminal_and_keeps_file(name, how, status)
-        case.__name__ = "test_%s_restores_the_terminal_and_leaves_the_saved_game" % name.replace(" ", "_").replace("+", "_")
+        case.__name__ = "test_%s_restores_the_terminal_and_leaves_the_saved_game" % (
+            name.replace(" ", "_").replace("+", "_"))
         cases.append(case)
     cases += [
         test_closing_the_terminal_ends_the_program_within_a_second,

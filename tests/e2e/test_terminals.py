@@ -105,7 +105,8 @@ def check_terminal(term, lang, colours):
             assert "ansi16" in kinds and kinds <= {"ansi8", "ansi16"}, \
                 "%s shows colours %r, expected the 16 ANSI ones" % (term, kinds)
         elif colours == "8":
-            assert kinds and kinds <= {"ansi8"}, "%s shows colours %r, expected the 8 ANSI ones" % (term, kinds)
+            assert kinds and kinds <= {"ansi8"}, \
+                "%s shows colours %r, expected the 8 ANSI ones" % (term, kinds)
         else:
             assert not kinds, "%s has no colour, yet colours were sent: %r" % (term, kinds)
             h = attrs_of_text(moved, "Elementwiederst")[1]
@@ -204,7 +205,8 @@ def main():
     cases = []
     skipped = []
     for term, lang, colours in TERMINALS:
-        name = "test_%s_with_LANG_%s_is_usable" % (term.replace("-", "_"), lang.replace(".", "_").replace("-", "_"))
+        name = "test_%s_with_LANG_%s_is_usable" % (
+            term.replace("-", "_"), lang.replace(".", "_").replace("-", "_"))
         if not have_terminfo(term):
             skipped.append("%s: no terminfo entry for %s on this machine" % (name, term))
             continue
