@@ -30,6 +30,7 @@ class PtyProgram:
         os.close(slave)
         self.output = b""
         self.status = None
+        self.rusage = None
 
     def wait_for(self, needle, timeout=5.0):
         deadline = time.time() + timeout
@@ -52,9 +53,9 @@ class PtyProgram:
         """True when the program ended within timeout seconds."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            pid, status, rusage = os.wait4(self.pid, os.WNOHANG)
             if pid:
-                self.status = status
+                self.status, self.rusage = status, rusage
                 return True
             time.sleep(0.01)
         return False

@@ -80,12 +80,6 @@ def alive(pid):
         return False
 
 
-def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
 def wrapped(path, out_dir):
     """A shell that runs q4edit and then records its status and the terminal modes.
 
@@ -179,6 +173,15 @@ def check_signal_restores_terminal_and_keeps_file(name, how, status):
 
 
 # -- the terminal going away --------------------------------------------------------------
+# What ending may cost once the terminal is gone: restoring, freeing, nothing more.
+SHUTDOWN_CPU_MS = 20
+
+
+def cpu_ns(pid):
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[0])
+
+
 def test_closing_the_terminal_ends_the_program_within_a_second():
     path = demo_file(tempfile.mkdtemp(dir=WORK))
     before = read(path)
@@ -187,17 +190,22 @@ def test_closing_the_terminal_ends_the_program_within_a_second():
         s.wait_for(TITLE)
         pid = program_pid(s)
         edit_gold(s)
+        start = last = cpu_ns(pid)
     finally:
         s.close()  # kill-server: the pty master closes under the program
     gone_by = time.time() + 1.0
     while alive(pid) and time.time() < gone_by:
-        time.sleep(0.02)
+        try:
+            last = cpu_ns(pid)  # the last look before it is gone
+        except OSError:
+            break
+        time.sleep(0.005)
     if alive(pid):
-        t0 = cpu_ticks(pid)
-        time.sleep(0.5)
-        spent = cpu_ticks(pid) - t0
+        spent = (cpu_ns(pid) - start) / 1e6
         os.kill(pid, signal.SIGKILL)
-        raise AssertionError("still running 1 s after the terminal closed (%d ticks of CPU in 0.5 s)" % spent)
+        raise AssertionError("still running 1 s after the terminal closed (%.0f ms of CPU)" % spent)
+    spent = (last - start) / 1e6
+    assert spent <= SHUTDOWN_CPU_MS, "%.1f ms of CPU after the terminal closed" % spent
     assert read(path) == before, "the saved game changed"
 
 
@@ -207,13 +215,14 @@ def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
     before = read(path)
     with PtyProgram([Q4EDIT, path], controlling=False) as p:
         p.wait_for(TITLE.encode())
+        start = cpu_ns(p.pid)
         p.close_terminal()
-        gone = p.wait_exit(1.0)
-        if not gone:
-            t0 = cpu_ticks(p.pid)
-            time.sleep(0.5)
-            spent = cpu_ticks(p.pid) - t0
-            raise AssertionError("still running 1 s after its terminal failed (%d ticks in 0.5 s)" % spent)
+        if not p.wait_exit(1.0):
+            spent = (cpu_ns(p.pid) - start) / 1e6
+            raise AssertionError("still running 1 s after its terminal failed (%.0f ms of CPU)" % spent)
+        total = p.rusage.ru_utime + p.rusage.ru_stime
+        spent = total * 1e3 - start / 1e6
+        assert spent <= SHUTDOWN_CPU_MS, "%.1f ms of CPU after the terminal failed" % spent
     assert read(path) == before
 
 
