@@ -267,7 +267,7 @@ def prepare(build, work, q4edit=None):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
-    ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--idle", type=float, default=5.0)
     ap.add_argument("--q4edit", help="measure this q4edit binary instead of BUILD/q4edit")
     ap.add_argument("--update-readme", action="store_true")
