@@ -7,6 +7,7 @@ must hold exactly the bytes it held, unless the user saved. Cases that need a
 facility this machine lacks (root for mounting, chattr) are reported as skipped
 with the reason.
 """
+import atexit
 import os
 import shlex
 import shutil
@@ -21,6 +22,7 @@ from screenlib import pane_flags
 from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
+atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 os.chmod(WORK, 0o755)  # the unprivileged case reads its file here
 TITLE = "Quorvandel  IV"
 GOLD = 0x3583

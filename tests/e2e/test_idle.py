@@ -1,7 +1,9 @@
 """While q4edit waits for a key it sleeps in the kernel: no wake-up, no CPU and no
 output, in the menu bar, in an editor and in the file dialog (whose information
 line changes with the highlighted file, not with the clock)."""
+import atexit
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -9,6 +11,7 @@ import time
 from tmuxlib import Q4DEMO, Q4EDIT, Session, run_tests
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-idle-")
+atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 WAIT_SECONDS = 1.5
 
 

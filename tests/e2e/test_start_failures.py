@@ -1,7 +1,9 @@
 """q4edit without a terminal it can use: it says why in German on standard error and
 ends with status 1, writes nothing to the terminal and never aborts."""
+import atexit
 import os
 import select
+import shutil
 import subprocess
 import tempfile
 import time
@@ -10,6 +12,7 @@ from ptylib import PtyProgram
 from tmuxlib import Q4DEMO, Q4EDIT, run_tests
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-start-")
+atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 
 
 def demo_file():

@@ -4,8 +4,10 @@ windows of other sizes, checked end to end in tmux (capture-pane with attributes
 A terminal type whose terminfo entry this machine lacks is reported as skipped
 (exit 77, with the reason), never passed silently.
 """
+import atexit
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,6 +17,7 @@ from screenlib import attrs_of_text, cells_of, pane_flags
 from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-terminals-")
+atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 BOX_DRAWING = set("┌┐└┘─│├┤┬┴┼═║╔╗╚╝╟╢╤╧")
 TITLE = "Quorvandel  IV"
 
