@@ -184,7 +184,7 @@ def test_a_window_of_120_by_40_shows_the_screen_centred():
         quit_cleanly(s)
 
 
-def test_a_resize_while_a_dialog_is_open_redraws_it_and_keys_still_work():
+def test_resizes_while_a_dialog_is_open_redraw_it_and_keys_still_work():
     with start() as s:
         s.send("M-d")
         s.wait_for("Beenden")
@@ -196,6 +196,8 @@ def test_a_resize_while_a_dialog_is_open_redraws_it_and_keys_still_work():
         s.wait_until(lambda: any(ln.startswith(" " * 10 + TITLE) for ln in s.screen()),
                      what="the screen centred in the larger window")
         assert "Datei Öffnen" in s.text(), "the dialog is gone after the resize:\n" + s.text()
+        s.resize(70, 20)
+        s.wait_for("zu klein")
         s.resize(80, 25)
         s.wait_until(lambda: s.text() == before, what="the same screen as before the resize")
         s.send("Escape")
@@ -223,7 +225,7 @@ def main():
         test_a_window_of_79_columns_shows_the_notice_until_it_is_widened,
         test_a_program_started_in_a_window_too_small_shows_the_notice,
         test_a_window_of_120_by_40_shows_the_screen_centred,
-        test_a_resize_while_a_dialog_is_open_redraws_it_and_keys_still_work,
+        test_resizes_while_a_dialog_is_open_redraw_it_and_keys_still_work,
     ]
     failed = 0
     for t in cases:
