@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 FUZZ_SECONDS ?= 5
 
-.PHONY: all build run test test-release test-asan fuzz fuzz-smoke demo check-deps clean install
+.PHONY: all build run test test-release test-asan fuzz fuzz-smoke demo check-deps clean install bench
 
 all: build
 
@@ -45,6 +45,11 @@ fuzz-smoke:
 
 fuzz:
 	@./tools/fuzz.sh $(FUZZ_BUILD) 120
+
+# Start-up, bytes per key, Esc, exit, memory and idle wake-ups beside `dialog --menu`
+# (apt-get install dialog); bench/README.md says how to read the table.
+bench: build
+	python3 bench/run.py --build $(BUILD)
 
 install: build
 	cmake --install $(BUILD)

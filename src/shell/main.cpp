@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         }
         commandLoop(app, editCommands());
         quitBySignal = toolkit.quitRequested();
-    } catch (const std::runtime_error& e) {  // no usable terminal; the text says why in German
+    } catch (const std::exception& e) {  // no usable terminal (the text says why in German), or worse
         std::fprintf(stderr, "q4edit: %s\n", e.what());
         return 1;
     }  // the terminal is restored when `terminal` goes

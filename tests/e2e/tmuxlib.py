@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import uuid
 
@@ -33,7 +34,13 @@ class Session:
         if env:
             full_env.update(env)
         exports = " ".join("%s=%s" % (k, shlex_quote(v)) for k, v in full_env.items())
-        shell_cmd = "cd %s && env %s %s" % (shlex_quote(cwd or os.getcwd()), exports, command)
+        # tmux does not always collect a finished pane's status, so the shell
+        # that runs the command writes it to a file of its own.
+        fd, self.status_file = tempfile.mkstemp(prefix="q4e2e-status-")
+        os.close(fd)
+        wrapped = "%s; echo $? > %s" % (command, shlex_quote(self.status_file))
+        shell_cmd = "cd %s && env %s sh -c %s" % (shlex_quote(cwd or os.getcwd()), exports,
+                                                  shlex_quote(wrapped))
         self._tmux("new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", shell_cmd)
         self._tmux("set-option", "-t", "t", "remain-on-exit", "on")
         self.cols = cols
@@ -90,17 +97,15 @@ class Session:
         return out == "1"
 
     def exit_status(self, timeout=3.0):
-        """The exit status of the program once its pane is dead ('' if it never ends).
-        tmux records the status a moment after the pane dies, so this waits for it."""
+        """The program's exit status as text once it has ended ('' if it does not)."""
         deadline = time.time() + timeout
-        status = ""
         while time.time() < deadline:
-            status = self._tmux("display-message", "-p", "-t", "t", "#{pane_dead_status}",
-                                check=False).stdout.strip()
+            with open(self.status_file) as f:
+                status = f.read().strip()
             if status:
-                break
+                return status
             time.sleep(0.05)
-        return status
+        return ""
 
     def resize(self, cols, rows):
         self._tmux("resize-window", "-t", "t", "-x", str(cols), "-y", str(rows))
@@ -108,6 +113,10 @@ class Session:
 
     def close(self):
         self._tmux("kill-server", check=False)
+        try:
+            os.unlink(self.status_file)
+        except OSError:
+            pass
 
     def __enter__(self):
         return self
