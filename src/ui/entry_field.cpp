@@ -114,7 +114,14 @@ void EntryField::draw(const ControlView& view) {
                               : !view.focused   ? c.field
                               : replacePending_ ? c.fieldSelected
                                                 : c.fieldFocused;
-    const int first = view.focused ? scroll_ : 0;  // a field without focus shows its start
+    int first = view.focused ? scroll_ : 0;  // a field without focus shows its start
+    const int length = static_cast<int>(text_.size());
+    if (numeric_ && length > shownWidth_ && (!view.focused || replacePending_)) {
+        // A stored number longer than its field drops the leading blanks that do
+        // not fit, so " 100" in three columns reads "100" rather than " 10".
+        const int blanks = static_cast<int>(text_.find_first_not_of(' '));
+        first = std::min(blanks < 0 ? length : blanks, length - shownWidth_);
+    }
     for (int i = 0; i < shownWidth_; ++i) {
         const std::size_t at = static_cast<std::size_t>(first + i);
         std::uint8_t ch = at < text_.size() ? static_cast<std::uint8_t>(text_[at]) : ' ';

@@ -293,8 +293,8 @@ TEST_F(ItemEditorTest, MiscWindowShowsTheNameLineAndTheChargesField) {
 TEST_F(ItemEditorTest, StoredChargesAboveTheRangeShowUntilTheSlotsFirstRunThenTheLimit) {
     character().miscItems[0] = miscItem(1, 1, 100);
     character().miscItems[1] = miscItem(2, 2, 100);  // never shown: kept
-    // The 3 columns of the field show the start of the 4 characters " 100".
-    EXPECT_EQ(windowText(screenWhileWaiting(editMiscItems), ItemCategory::misc, 4, 50, 3), " 10");
+    // The 4 characters " 100" do not fit the 3 columns: the leading blank gives way.
+    EXPECT_EQ(windowText(screenWhileWaiting(editMiscItems), ItemCategory::misc, 4, 50, 3), "100");
     const Screen afterFirstRun = screenWhileWaiting(
         editMiscItems, [](ScriptedTerminal& t) { t.key(key::enter); });  // Enter in Nummer
     EXPECT_EQ(windowText(afterFirstRun, ItemCategory::misc, 4, 50, 3), " 63");
