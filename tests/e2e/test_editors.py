@@ -3,8 +3,6 @@
 game's bytes exactly where each editor's fields lie, and nowhere else, once the
 user has chosen "Speichern"."""
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -42,7 +40,7 @@ def put16(data, offset, value):
 
 def demo_file(directory):
     path = os.path.join(directory, "DEMO.SAV")
-    subprocess.run([tmuxlib.Q4DEMO, path], check=True, capture_output=True)
+    tmuxlib.write_demo_game(path)
     with open(path, "rb") as f:
         return path, bytearray(f.read())
 

@@ -19,7 +19,7 @@ import time
 
 from ptylib import PtyProgram
 from screenlib import pane_flags
-from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
+from tmuxlib import Q4EDIT, SKIP, Session, descendants, find_process, read_bytes, require_tmux, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -34,44 +34,16 @@ class Skipped(Exception):
 
 def demo_file(directory=WORK, name="DEMO.SAV"):
     path = os.path.join(directory, name)
-    subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+    write_demo_game(path)
     return path
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def gold_of(data):
     return int.from_bytes(data[GOLD:GOLD + 4], "little")
 
 
-def descendants(pid):
-    found = []
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            kids = [int(k) for k in f.read().split()]
-    except OSError:
-        return found
-    for k in kids:
-        found.append(k)
-        found += descendants(k)
-    return found
-
-
 def program_pid(s, timeout=5.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for pid in descendants(s.pane_pid()) + [s.pane_pid()]:
-            try:
-                with open("/proc/%d/comm" % pid) as f:
-                    if f.read().strip() == "q4edit":
-                        return pid
-            except OSError:
-                pass
-        time.sleep(0.05)
-    raise AssertionError("q4edit did not start:\n" + s.text())
+    return find_process(s, "q4edit", timeout)
 
 
 def alive(pid):
@@ -152,7 +124,7 @@ SIGNALS = [
 def check_signal_restores_terminal_and_keeps_file(name, how, status):
     out = tempfile.mkdtemp(dir=WORK)
     path = demo_file(out)
-    before = read(path)
+    before = read_bytes(path)
     with Session(wrapped(path, out)) as s:
         s.wait_for(TITLE)
         pid = program_pid(s)
@@ -171,7 +143,7 @@ def check_signal_restores_terminal_and_keeps_file(name, how, status):
             assert rc != 0, "%s: an ending by signal reported as success" % name
         assert_terminal_restored(s, out)
         assert not alive(pid), "the program is still running"
-    assert read(path) == before, "%s changed the saved game" % name
+    assert read_bytes(path) == before, "%s changed the saved game" % name
 
 
 # -- the terminal going away --------------------------------------------------------------
@@ -186,7 +158,7 @@ def cpu_ns(pid):
 
 def test_closing_the_terminal_ends_the_program_within_a_second():
     path = demo_file(tempfile.mkdtemp(dir=WORK))
-    before = read(path)
+    before = read_bytes(path)
     s = Session("%s %s" % (Q4EDIT, path))
     try:
         s.wait_for(TITLE)
@@ -208,13 +180,13 @@ def test_closing_the_terminal_ends_the_program_within_a_second():
         raise AssertionError("still running 1 s after the terminal closed (%.0f ms of CPU)" % spent)
     spent = (last - start) / 1e6
     assert spent <= SHUTDOWN_CPU_MS, "%.1f ms of CPU after the terminal closed" % spent
-    assert read(path) == before, "the saved game changed"
+    assert read_bytes(path) == before, "the saved game changed"
 
 
 def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
     # Not the controlling terminal: closing it sends no SIGHUP, reads just fail.
     path = demo_file(tempfile.mkdtemp(dir=WORK))
-    before = read(path)
+    before = read_bytes(path)
     with PtyProgram([Q4EDIT, path], controlling=False) as p:
         p.wait_for(TITLE.encode())
         start = cpu_ns(p.pid)
@@ -225,7 +197,7 @@ def test_a_terminal_failing_without_a_hangup_signal_ends_the_program():
         total = p.rusage.ru_utime + p.rusage.ru_stime
         spent = total * 1e3 - start / 1e6
         assert spent <= SHUTDOWN_CPU_MS, "%.1f ms of CPU after the terminal failed" % spent
-    assert read(path) == before
+    assert read_bytes(path) == before
 
 
 # -- Ctrl+Z ---------------------------------------------------------------------------------
@@ -285,7 +257,7 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
         # A hole inside the written range: saving must allocate there, and cannot.
         subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path],
                        check=True)
-        before = read(path)
+        before = read_bytes(path)
         filler = os.path.join(mount_point, "filler")
         fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
         try:
@@ -300,15 +272,15 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
             edit_gold(s, "12345")
             save(s)
             s.wait_for("Kein Speicherplatz")
-            assert gold_of(read(path)) == gold_of(before), "a failed save changed the gold"
+            assert gold_of(read_bytes(path)) == gold_of(before), "a failed save changed the gold"
             s.send("Enter")  # close the message box
             s.wait_until(lambda: "Kein Speicherplatz" not in s.text(), what="the message box to close")
             os.remove(filler)
             save(s)  # room again: the edit kept in memory reaches the file
-            s.wait_until(lambda: gold_of(read(path)) == 12345, what="the second save to write the gold")
+            s.wait_until(lambda: gold_of(read_bytes(path)) == 12345, what="the second save to write the gold")
             quit_program(s)
             s.wait_until(s.dead, what="the program to end")
-        after = read(path)
+        after = read_bytes(path)
         changed = [i for i in range(len(after)) if after[i] != before[i]]
         assert all(GOLD <= i < GOLD + 4 for i in changed), "bytes beyond the gold changed: %r" % changed[:10]
     finally:
@@ -358,7 +330,7 @@ def check_read_only_file_reports_at_save(name, make):
     os.chmod(directory, 0o755)
     path, prefix, undo = make(directory)
     try:
-        before = read(path)
+        before = read_bytes(path)
         with Session("%s%s %s" % (prefix, Q4EDIT, shlex.quote(path))) as s:
             s.wait_for(TITLE)
             s.wait_for("schreibgeschützt")  # the status line says so from the start
@@ -369,7 +341,7 @@ def check_read_only_file_reports_at_save(name, make):
             s.send("Enter")
             quit_program(s)
             s.wait_until(s.dead, what="the program to end")
-        assert read(path) == before, "%s was written" % name
+        assert read_bytes(path) == before, "%s was written" % name
     finally:
         undo()
 

@@ -2,25 +2,19 @@
 subdirectory and back, a file chosen from the list, its names in the roster;
 Esc leaves the open saved game as it was."""
 import os
-import subprocess
 import tempfile
 import time
 
-from tmuxlib import Q4DEMO, Q4EDIT, Session, run_tests
+from tmuxlib import Q4EDIT, Session, read_bytes, run_tests, write_demo_game
 
 NAME_OFFSET = 0x989  # first roster record; its name is 16 bytes
 
 
 def demo_file(path, first_name):
-    subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+    write_demo_game(path)
     with open(path, "r+b") as f:
         f.seek(NAME_OFFSET)
         f.write(first_name.encode("ascii").ljust(16, b"\0"))
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def list_entries(s, first_col):
@@ -51,7 +45,7 @@ def test_browsing_into_a_subdirectory_and_back_then_opening_a_file_from_the_list
     demo_file(os.path.join(work, "unter", "zweites.sav"), "UNTEN")
     with open(os.path.join(work, ".versteckt.sav"), "wb") as f:
         f.write(b"\0" * 13843)
-    before = read(os.path.join(work, "unter", "zweites.sav"))
+    before = read_bytes(os.path.join(work, "unter", "zweites.sav"))
     shown = os.path.basename(work)  # the field shows the end of a long path
     with Session(Q4EDIT, cwd=work) as s:
         s.wait_for("Quorvandel  IV")
@@ -86,7 +80,7 @@ def test_browsing_into_a_subdirectory_and_back_then_opening_a_file_from_the_list
         s.wait_for("UNTEN")
         assert "OBEN" not in s.text()
         s.send("Escape", "Escape")
-    assert read(os.path.join(work, "unter", "zweites.sav")) == before
+    assert read_bytes(os.path.join(work, "unter", "zweites.sav")) == before
 
 
 if __name__ == "__main__":

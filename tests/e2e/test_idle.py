@@ -4,11 +4,10 @@ line changes with the highlighted file, not with the clock)."""
 import atexit
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 
-from tmuxlib import Q4DEMO, Q4EDIT, Session, run_tests
+from tmuxlib import Q4EDIT, Session, find_process, run_tests, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-idle-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -18,7 +17,7 @@ WAIT_SECONDS = 1.5
 def demo_file():
     path = os.path.join(WORK, "DEMO.SAV")
     if not os.path.exists(path):
-        subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+        write_demo_game(path)
     return path
 
 
@@ -35,16 +34,7 @@ def activity(pid):
 
 
 def program_pid(s):
-    """The q4edit process of the pane (the pane's shell may have forked it)."""
-    pids = [s.pane_pid()]
-    while pids:
-        pid = pids.pop()
-        with open("/proc/%d/comm" % pid) as f:
-            if f.read().strip() == "q4edit":
-                return pid
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            pids += [int(k) for k in f.read().split()]
-    raise AssertionError("no q4edit process in the pane")
+    return find_process(s, "q4edit")
 
 
 def assert_sleeps(s, where):

@@ -6,7 +6,6 @@ slots moved to the front), byte 3 of every slot and every other byte of the
 file are as they were.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -37,7 +36,7 @@ def get_slots(data, category):
 
 
 def make_saved_game(path):
-    subprocess.run([tmuxlib.Q4DEMO, path], check=True, capture_output=True)
+    tmuxlib.write_demo_game(path)
     with open(path, "rb") as f:
         data = bytearray(f.read())
     base = ROSTER_BASE

@@ -5,24 +5,19 @@ import subprocess
 import tempfile
 import time
 
-from tmuxlib import Q4DEMO, Q4EDIT, Session, run_tests
+from tmuxlib import Q4EDIT, Session, read_bytes, run_tests, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-shell-")
 
 
 def demo_file(name="DEMO.SAV"):
     path = os.path.join(WORK, name)
-    subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+    write_demo_game(path)
     return path
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def roster_names(path):
-    data = read(path)
+    data = read_bytes(path)
     names = []
     for slot in range(20):
         raw = data[0x989 + slot * 354: 0x989 + slot * 354 + 16]
@@ -32,7 +27,7 @@ def roster_names(path):
 
 def test_roster_menus_show_the_names_and_a_choice_shows_in_the_status_line():
     path = demo_file()
-    before = read(path)
+    before = read_bytes(path)
     names = roster_names(path)
     with Session("%s %s" % (Q4EDIT, path)) as s:
         s.wait_for("Quorvandel  IV")
@@ -62,7 +57,7 @@ def test_roster_menus_show_the_names_and_a_choice_shows_in_the_status_line():
         time.sleep(0.1)
         s.send("s")
         time.sleep(0.3)
-        assert read(path) == before
+        assert read_bytes(path) == before
         s.send("M-d")
         time.sleep(0.1)
         s.send("b")
@@ -75,7 +70,7 @@ def test_roster_menus_show_the_names_and_a_choice_shows_in_the_status_line():
 def test_a_name_with_a_zero_byte_is_shown_with_a_blank():
     path = demo_file("ZERO.SAV")
     names = roster_names(path)
-    raw = read(path)
+    raw = read_bytes(path)
     with_zero = [i for i in range(20)
                  if raw[0x989 + i * 354] != 0 and 0 in raw[0x989 + i * 354: 0x989 + i * 354 + 16]
                  and any(raw[0x989 + i * 354 + k] not in (0, 32) for k in range(

@@ -9,7 +9,7 @@ import tempfile
 import time
 
 from ptylib import PtyProgram
-from tmuxlib import Q4DEMO, Q4EDIT, run_tests
+from tmuxlib import Q4EDIT, run_tests, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-start-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -18,7 +18,7 @@ atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 def demo_file():
     path = os.path.join(WORK, "DEMO.SAV")
     if not os.path.exists(path):
-        subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+        write_demo_game(path)
     return path
 
 

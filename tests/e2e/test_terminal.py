@@ -29,34 +29,8 @@ def start(args="", **kw):
     return s
 
 
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-                children.setdefault(int(fields[1]), []).append(int(entry))
-            except OSError:
-                pass
-    out, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        for c in children.get(p, []):
-            out.append(c)
-            todo.append(c)
-    return out
-
-
 def demo_pid(session):
-    for pid in descendants(session.pane_pid()):
-        try:
-            with open("/proc/%d/comm" % pid) as f:
-                if f.read().strip() == "dialog_demo":
-                    return pid
-        except OSError:
-            pass
-    raise AssertionError("dialog_demo is not running")
+    return tmuxlib.find_process(session, "dialog_demo")
 
 
 def tmux_flag(session, name):

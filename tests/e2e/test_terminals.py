@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from screenlib import attrs_of_text, cells_of, pane_flags
-from tmuxlib import Q4DEMO, Q4EDIT, SKIP, Session, require_tmux
+from tmuxlib import Q4EDIT, SKIP, Session, require_tmux, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-terminals-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -25,7 +25,7 @@ TITLE = "Quorvandel  IV"
 def demo_file(name="DEMO.SAV"):
     path = os.path.join(WORK, name)
     if not os.path.exists(path):
-        subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+        write_demo_game(path)
     return path
 
 

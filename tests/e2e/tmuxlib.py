@@ -20,6 +20,47 @@ Q4EDIT = os.path.join(BUILD_DIR, "q4edit")
 Q4DEMO = os.path.join(BUILD_DIR, "q4demo")
 
 
+def write_demo_game(path):
+    """Writes a fresh demo saved game (build/q4demo) to path and returns path."""
+    subprocess.run([Q4DEMO, path], check=True, capture_output=True)
+    return path
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def descendants(pid):
+    """Every process below pid (children, their children, ...)."""
+    found = []
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = [int(k) for k in f.read().split()]
+    except OSError:
+        return found
+    for child in children:
+        found.append(child)
+        found += descendants(child)
+    return found
+
+
+def find_process(session, name, timeout=5.0):
+    """The pid of the process called `name` in the session's pane (its shell forks it)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        root = session.pane_pid()
+        for pid in [root] + descendants(root):
+            try:
+                with open("/proc/%d/comm" % pid) as f:
+                    if f.read().strip() == name:
+                        return pid
+            except OSError:
+                pass
+        time.sleep(0.05)
+    raise AssertionError("%s is not running; screen:\n%s" % (name, session.text()))
+
+
 def require_tmux():
     if shutil.which("tmux") is None:
         print("SKIPPED: tmux is not installed")
