@@ -241,7 +241,12 @@ KeyDecoder::Parse KeyDecoder::parseAfterEscape(std::string_view bytes, bool fina
         return Parse::done;
     }
     const auto second = static_cast<std::uint8_t>(next);
-    if (second < 0x20 || second == 0x7F) {  // Alt + Enter, Tab, Backspace: the plain key
+    if (next == '\t') {  // the Linux console's back-tab (kcbt=\E^I)
+        used = 2;
+        emitKey(out, key::shiftTab);
+        return Parse::done;
+    }
+    if (second < 0x20 || second == 0x7F) {  // Alt + Enter, Backspace: the plain key
         const Parse p = parseOne(bytes.substr(1), final, used, out);
         used += 1;
         return p;

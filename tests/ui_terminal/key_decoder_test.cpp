@@ -140,6 +140,7 @@ TEST(KeyDecoder, LinuxConsoleAndVt220Keys) {
          {{"\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}},
          {K(key::home), K(key::end), K(key::insert), K(key::del), K(key::pageUp),
           K(key::pageDown)}},
+        {"Linux Shift+Tab is Esc Tab", {{"\x1b\t"}}, {K(key::shiftTab)}},
         {"Linux F6..F12",
          {{"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"}},
          {K(key::f6), K(key::f7), K(key::f8), K(key::f9), K(key::f10), K(key::f11), K(key::f12)}},
