@@ -24,6 +24,6 @@ struct TerminalLayout {
 
 // The notice shown while the window is too small.
 inline constexpr const char* windowTooSmallNotice =
-    "Das Fenster ist zu klein: q4edit braucht 80 x 25 Zeichen.";
+    "Das Fenster ist zu klein: q4edit braucht mindestens 80 x 24 Zeichen.";
 
 }  // namespace q4

@@ -270,7 +270,7 @@ def test_resize_centres_and_small_windows_get_a_notice():
         s.resize(120, 40)
         s.wait_until(lambda: s.screen()[7].startswith(" " * 20 + "Quorvandel"), what="centred screen")
         s.resize(79, 25)
-        s.wait_for("Das Fenster ist zu klein: q4edit braucht 80 x 25 Zeichen.")
+        s.wait_for("Das Fenster ist zu klein: q4edit braucht mindestens 80 x 24 Zeichen.")
         s.resize(80, 24)  # row 25 (status line) is left out
         s.wait_until(lambda: s.screen()[0].startswith("Quorvandel"), what="screen at 80 x 24")
         assert "Bereit" not in s.text()
