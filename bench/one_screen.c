@@ -15,7 +15,8 @@ int main(void) {
 
     static char out[16384];
     size_t n = 0;
-    n += (size_t)snprintf(out + n, sizeof out - n, "\033[?1049h\033[?25l\033[H\033[0;37;41m Bench  \033[30;47m");
+    n += (size_t)snprintf(out + n, sizeof out - n,
+                          "\033[?1049h\033[?25l\033[H\033[0;37;41m Bench  \033[30;47m");
     for (int c = 9; c <= 80; ++c) out[n++] = ' ';
     n += (size_t)snprintf(out + n, sizeof out - n, "\033[46m");
     for (int r = 2; r <= 25; ++r) {
@@ -26,7 +27,7 @@ int main(void) {
 
     char key;
     read(0, &key, 1);
-    const char *restore = "\033[0m\033[?25h\033[?1049l";
+    const char* restore = "\033[0m\033[?25h\033[?1049l";
     write(1, restore, strlen(restore));
     tcsetattr(0, TCSANOW, &saved);
     return 0;

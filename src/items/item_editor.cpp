@@ -145,7 +145,8 @@ class ItemEditor {
     }
 
     void drawNameLine() {
-        std::string nameLine = itemName(description_.category, itemSlotOf(working_[currentSlot_ - 1]));
+        std::string nameLine =
+            itemName(description_.category, itemSlotOf(working_[currentSlot_ - 1]));
         nameLine.resize(static_cast<std::size_t>(description_.nameLength), ' ');
         toolkit_.drawText(nameLineRow, nameLineCol, nameLine);
     }

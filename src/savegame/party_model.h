@@ -110,7 +110,9 @@ struct PartyModel {
     std::array<int, layout::party::questItemCount> questItems{};
 
     // Characters are addressed by roster slot, 1..20.
-    CharacterModel& character(int slot) { return characters.at(static_cast<std::size_t>(slot - 1)); }
+    CharacterModel& character(int slot) {
+        return characters.at(static_cast<std::size_t>(slot - 1));
+    }
     const CharacterModel& character(int slot) const {
         return characters.at(static_cast<std::size_t>(slot - 1));
     }

@@ -21,13 +21,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (result.file.empty()) {
             result.file = arg;
         } else {
-            return CommandLine{CommandLine::Action::usageError, "", "nur eine Datei möglich: " + arg};
+            return CommandLine{CommandLine::Action::usageError, "",
+                               "nur eine Datei möglich: " + arg};
         }
     }
     return result;
 }
 
-std::string usageText() { return "Aufruf: q4edit [DATEI]\n       q4edit --help | --version\n"; }
+std::string usageText() {
+    return "Aufruf: q4edit [DATEI]\n       q4edit --help | --version\n";
+}
 
 std::string helpText() {
     return usageText() +
@@ -44,6 +47,8 @@ std::string helpText() {
            "Gespeichert wird nur mit Datei/Speichern.\n";
 }
 
-std::string versionText() { return std::string("q4edit ") + Q4_VERSION + "\n"; }
+std::string versionText() {
+    return std::string("q4edit ") + Q4_VERSION + "\n";
+}
 
 }  // namespace q4

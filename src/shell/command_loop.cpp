@@ -39,7 +39,12 @@ void runEditCommand(App& app, const std::vector<EditCommand>& commands, int entr
 
 bool isSpellCaster(int classCode) {
     switch (classCode) {
-        case 1: case 2: case 3: case 4: case 8: case 9:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+        case 9:
             return true;
         default:
             return false;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/file_services.h"
-#include "savegame/saved_game.h"
 #include "savegame/file_dialog.h"
+#include "savegame/saved_game.h"
 #include "shell/party_roster.h"
 #include "ui/cp437.h"
 
@@ -32,7 +32,8 @@ void report(App& app, const char* headline, const std::string& path, const std::
 constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert:";
 
 bool confirmOverwrite(App& app) {
-    std::vector<std::string> lines{toCp437("Ein anderes Programm hat diese Datei seit dem Laden verändert:")};
+    std::vector<std::string> lines{
+        toCp437("Ein anderes Programm hat diese Datei seit dem Laden verändert:")};
     for (std::string& line : pathLines(app.saveFilePath)) lines.push_back(line);
     lines.push_back("");
     lines.push_back(toCp437("Mit dem Stand des Editors überschreiben?"));

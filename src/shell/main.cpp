@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
     using namespace q4;
-    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine commandLine =
+        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case CommandLine::Action::help:
             std::fputs(helpText().c_str(), stdout);
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         }
         commandLoop(app, editCommands());
         quitBySignal = toolkit.quitRequested();
-    } catch (const std::exception& e) {  // no usable terminal (the text says why in German), or worse
+    } catch (
+        const std::exception& e) {  // no usable terminal (the text says why in German), or worse
         std::fprintf(stderr, "q4edit: %s\n", e.what());
         return 1;
     }  // the terminal is restored when `terminal` goes

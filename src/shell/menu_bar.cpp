@@ -9,19 +9,33 @@ namespace q4 {
 
 namespace {
 
-MenuEntry entry(const char* utf8) { return MenuEntry{toCp437(utf8)}; }
-MenuEntry separator() { return MenuEntry{"", true}; }
+MenuEntry entry(const char* utf8) {
+    return MenuEntry{toCp437(utf8)};
+}
+MenuEntry separator() {
+    return MenuEntry{"", true};
+}
 
 std::vector<MenuEntry> fileMenu() {
     return {entry("^Öffnen"), entry("^Speichern"), separator(), entry("^Beenden")};
 }
 
 std::vector<MenuEntry> editMenu() {
-    return {entry("^Charakter Werte"), entry("^Elementwiederstände"), entry("^Talente"),
-            entry("^Sprüche"),         entry("^Waffen"),              entry("^Rüstungen"),
-            entry("^Accessoires"),     entry("^Verschiedenes"),       entry("A^lter"),
-            entry("Tre^ffer/Magiepunkte"), separator(),               entry("^Gold"),
-            entry("E^delsteine"),      entry("Esse^n"),               entry("Sc^hlüssel"),
+    return {entry("^Charakter Werte"),
+            entry("^Elementwiederstände"),
+            entry("^Talente"),
+            entry("^Sprüche"),
+            entry("^Waffen"),
+            entry("^Rüstungen"),
+            entry("^Accessoires"),
+            entry("^Verschiedenes"),
+            entry("A^lter"),
+            entry("Tre^ffer/Magiepunkte"),
+            separator(),
+            entry("^Gold"),
+            entry("E^delsteine"),
+            entry("Esse^n"),
+            entry("Sc^hlüssel"),
             entry("Gegenst^ände")};
 }
 

@@ -19,7 +19,8 @@ void setRoster(App& app, const RosterNames& names) {
 
 void selectRosterSlot(App& app, int slot) {
     if (slot < 1 || slot > layout::characterCount) return;
-    app.currentCharacter = app.rosterEntry[static_cast<std::size_t>(slot - 1)].selectable() ? slot : 0;
+    app.currentCharacter =
+        app.rosterEntry[static_cast<std::size_t>(slot - 1)].selectable() ? slot : 0;
 }
 
 }  // namespace q4

@@ -29,7 +29,8 @@ std::string statusLineText(const App& app) {
     if (app.saveFilePath.empty()) {
         left = toCp437("Keine Datei geöffnet - F10 oder Alt+Buchstabe öffnet das Menü");
     } else {
-        std::string readOnly = app.game && app.game->readOnly() ? toCp437("  (schreibgeschützt)") : "";
+        std::string readOnly =
+            app.game && app.game->readOnly() ? toCp437("  (schreibgeschützt)") : "";
         std::string path = toCp437Shown(app.saveFilePath);
         // Room for one blank before, the note, and two blanks before the character.
         std::size_t room = width - 1 - readOnly.size() - (right.empty() ? 1 : right.size() + 3);
@@ -37,7 +38,8 @@ std::string statusLineText(const App& app) {
         left = path + readOnly;
     }
     std::string line = " " + left;
-    if (line.size() + right.size() + 1 < width) line.append(width - line.size() - right.size() - 1, ' ');
+    if (line.size() + right.size() + 1 < width)
+        line.append(width - line.size() - right.size() - 1, ' ');
     line += right;
     line.resize(width, ' ');
     return line;

@@ -115,7 +115,9 @@ std::string convertToCp437(std::string_view utf8, const char* replacement) {
 
 }  // namespace
 
-std::string toCp437(std::string_view utf8) { return convertToCp437(utf8, nullptr); }
+std::string toCp437(std::string_view utf8) {
+    return convertToCp437(utf8, nullptr);
+}
 
 std::string toCp437Shown(std::string_view utf8, char replacement) {
     return convertToCp437(utf8, &replacement);

@@ -50,6 +50,8 @@ KeyCode altKey(std::uint8_t cp437Char);
 KeyCode typedKey(std::uint8_t cp437Char);
 
 // The character a key code types, 0 for keys that type nothing.
-inline std::uint8_t typedChar(KeyCode code) { return static_cast<std::uint8_t>(code & 0xFF); }
+inline std::uint8_t typedChar(KeyCode code) {
+    return static_cast<std::uint8_t>(code & 0xFF);
+}
 
 }  // namespace q4

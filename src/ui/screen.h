@@ -23,13 +23,15 @@ struct Cursor {
 };
 
 class Screen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int cols = 80;
 
     Screen() = default;
 
-    static bool contains(int row, int col) { return row >= 1 && row <= rows && col >= 1 && col <= cols; }
+    static bool contains(int row, int col) {
+        return row >= 1 && row <= rows && col >= 1 && col <= cols;
+    }
 
     // Cells outside the screen are ignored by the writers and read as a blank.
     Cell cell(int row, int col) const;
@@ -50,7 +52,7 @@ public:
 
     bool operator==(const Screen&) const = default;
 
-private:
+  private:
     std::array<Cell, rows * cols> cells_{};
 };
 

@@ -35,7 +35,7 @@ struct InputEvent {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Shows the screen; sends only what changed since the last call.

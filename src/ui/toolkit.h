@@ -31,8 +31,8 @@ struct MenuEntry {
 
 struct MenuBarSettings {
     int row = 1;
-    std::uint8_t titleAttr = 0x47;        // program title
-    std::uint8_t barAttr = 0x70;          // rest of the bar
+    std::uint8_t titleAttr = 0x47;  // program title
+    std::uint8_t barAttr = 0x70;    // rest of the bar
     std::uint8_t menuTitleAttr = 0x70;
     std::uint8_t menuHotKeyAttr = 0x74;
     std::uint8_t activeTitleAttr = 0x0F;  // with one column on each side
@@ -50,7 +50,7 @@ struct MenuBarSettings {
 using MenuResultArray = std::array<std::int16_t, 17>;
 
 class Toolkit {
-public:
+  public:
     explicit Toolkit(Terminal& terminal);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;
@@ -99,12 +99,12 @@ public:
     int addNumberField(int labelRow, int labelCol, std::string_view label, int fieldRow,
                        int fieldCol, char format, int width, int decimals, std::string& editText);
     // Free text; shown in min(maxLength, fieldWidthLimit()) columns, scrolling.
-    int addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                     int fieldCol, char format, int maxLength, std::string& text);
+    int addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow, int fieldCol,
+                     char format, int maxLength, std::string& text);
     int addButton(int row, int col, std::string_view caption);
     // `items`: the item texts separated by ":"; `marks`: bit k-1 set when item k is marked.
-    int addCheckList(int labelRow, int labelCol, std::string_view label, int listRow,
-                     int listCol, std::string_view items, int& marks);
+    int addCheckList(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
+                     std::string_view items, int& marks);
     // Items are items[0], items[1], ... up to the first empty text (or the end);
     // the texts stay the caller's (redrawControls shows changed ones), so they
     // must not move while the window is open. `selection` is the 1-based chosen
@@ -154,7 +154,7 @@ public:
     int messageBox(std::string_view title, const std::vector<std::string>& lines,
                    const std::vector<std::string>& buttons);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -9,11 +9,12 @@ namespace {
 
 TEST_F(ShellTest, MenuChoicesByAltKeyHotLetterAndArrowsRunTheirCommands) {
     startApp();
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").name(2, "Bert"))));
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").name(2, "Bert"))));
     terminal_.alt('p').key(key::down).key(key::enter);  // "Person 1-10", second name
-    terminal_.alt('e').type("c");                          // "Charakter Werte" by its letter
-    terminal_.key(key::f10).key(key::escape);              // F10 and Esc: nothing
-    terminal_.alt('e').key(key::up).key(key::enter);       // wraps to "Gegenstände"
+    terminal_.alt('e').type("c");                       // "Charakter Werte" by its letter
+    terminal_.key(key::f10).key(key::escape);           // F10 and Esc: nothing
+    terminal_.alt('e').key(key::up).key(key::enter);    // wraps to "Gegenstände"
     terminal_.quit();
     commandLoop(*app_, commands_);
     EXPECT_EQ(app_->currentCharacter, 2);

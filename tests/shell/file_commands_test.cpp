@@ -1,13 +1,13 @@
 // Opening through the dialog, saving, and what a failure leaves behind.
-#include <gtest/gtest.h>
+#include "shell/file_commands.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/system_calls.h"
-#include "shell/file_commands.h"
 #include "shell/status_line.h"
 #include "shell_fixture.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 // Fails chosen system calls of the saved-game file.
 class FailingCalls : public SystemCalls {
-public:
-    int writeError = 0;      // pwrite fails with this errno when non-zero
+  public:
+    int writeError = 0;          // pwrite fails with this errno when non-zero
     bool refuseWriting = false;  // opening for writing fails with EACCES
     int open(const char* path, int flags, mode_t mode) override {
         if (refuseWriting && (flags & O_ACCMODE) != O_RDONLY) {
@@ -36,7 +36,7 @@ public:
 };
 
 class FileCommandsTest : public ShellTest {
-protected:
+  protected:
     // The open game uses calls_, which goes before the base class's members.
     ~FileCommandsTest() override { app_.reset(); }
 

@@ -23,7 +23,7 @@
 namespace q4::testing {
 
 class SavedGameBytes {
-public:
+  public:
     SavedGameBytes() : bytes_(14000, 0) {}
     SavedGameBytes& name(int slot, std::string text) {
         text.resize(layout::record::nameLength, '\0');
@@ -32,7 +32,8 @@ public:
         return *this;
     }
     SavedGameBytes& classCode(int slot, int code) {
-        bytes_[layout::recordBase(slot) + layout::record::classCode] = static_cast<std::uint8_t>(code);
+        bytes_[layout::recordBase(slot) + layout::record::classCode] =
+            static_cast<std::uint8_t>(code);
         return *this;
     }
     SavedGameBytes& at(std::size_t offset, std::uint8_t value) {
@@ -41,12 +42,12 @@ public:
     }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     ShellTest() {
         // mkdtemp: test programs run in parallel, each needs a directory of its own.
         std::string pattern = (std::filesystem::temp_directory_path() / "q4shell-XXXXXX").string();

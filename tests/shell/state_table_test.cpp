@@ -25,14 +25,16 @@ TEST_F(ShellTest, BeforeAnyGameIsOpenOnlyOpenAndQuitAct) {
 
 TEST_F(ShellTest, AfterOpeningThePartyEditorsWorkButNoCharacterEditor) {
     startApp();
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(workingEditEntries(), partyEditors);
 }
 
 TEST_F(ShellTest, ChoosingACharacterEnablesItsEditorsAndAnEmptySlotDisablesThemAgain) {
     startApp();
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(3, "Boron").classCode(3, 8))));
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(3, "Boron").classCode(3, 8))));
     choose(2, 3);
     EXPECT_EQ(app_->currentCharacter, 3);
     EXPECT_EQ(workingEditEntries(), allEditors);
@@ -45,7 +47,8 @@ TEST_F(ShellTest, ChoosingACharacterEnablesItsEditorsAndAnEmptySlotDisablesThemA
 TEST_F(ShellTest, ANameWithBytesAfterAZeroCountsAsEmptyOnlyWhenItsFirstByteIsZero) {
     startApp();
     std::string zeroFirst("\0Geist", 6), zeroInside("Ab\0cd", 5);
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(11, zeroFirst).name(12, zeroInside))));
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(11, zeroFirst).name(12, zeroInside))));
     choose(3, 1);
     EXPECT_EQ(app_->currentCharacter, 0);
     choose(3, 2);
@@ -55,11 +58,13 @@ TEST_F(ShellTest, ANameWithBytesAfterAZeroCountsAsEmptyOnlyWhenItsFirstByteIsZer
 TEST_F(ShellTest, SpellsOpenOnlyForTheSpellCastingClasses) {
     for (int classCode = 0; classCode <= 9; ++classCode) {
         startApp();
-        ASSERT_TRUE(openSavedGame(*app_, writeGame("C.SAV", SavedGameBytes().name(1, "Xena").classCode(1, classCode))));
+        ASSERT_TRUE(openSavedGame(
+            *app_, writeGame("C.SAV", SavedGameBytes().name(1, "Xena").classCode(1, classCode))));
         choose(2, 1);
         bool caster = classCode == 1 || classCode == 2 || classCode == 3 || classCode == 4 ||
                       classCode == 8 || classCode == 9;
-        EXPECT_EQ(workingEditEntries(), caster ? allEditors : allButSpells) << "class " << classCode;
+        EXPECT_EQ(workingEditEntries(), caster ? allEditors : allButSpells)
+            << "class " << classCode;
     }
 }
 
@@ -85,7 +90,8 @@ TEST_F(ShellTest, ARefusedFileChangesNothingAndSaysWhy) {
     std::vector<std::uint8_t> tooShort(layout::minimumFileSize - 1, 0);
     std::string shortPath = (dir_ / "KURZ.SAV").string();
     std::ofstream(shortPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(tooShort.data()), static_cast<std::streamsize>(tooShort.size()));
+        .write(reinterpret_cast<const char*>(tooShort.data()),
+               static_cast<std::streamsize>(tooShort.size()));
 
     terminal_.pause().key(key::enter);  // the message box shows, then Enter confirms it
     EXPECT_FALSE(openSavedGame(*app_, shortPath));

@@ -68,7 +68,10 @@ TEST(Cp437, RejectsLiteralsItCannotHold) {
 TEST(Cp437, ShowsAnyTextReplacingWhatItCannotHold) {
     EXPECT_EQ(toCp437Shown("Spielstände/ä.sav"), toCp437("Spielstände/ä.sav"));
     EXPECT_EQ(toCp437Shown("日本.SAV"), "??.SAV");
-    EXPECT_EQ(toCp437Shown("a\xFF\xC3" "b"), "a??b") << "invalid and unfinished UTF-8";
+    EXPECT_EQ(toCp437Shown("a\xFF\xC3"
+                           "b"),
+              "a??b")
+        << "invalid and unfinished UTF-8";
     EXPECT_EQ(toCp437Shown("\xE2\x82", '#'), "#");
 }
 
