@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "filedialog/file_information_line.h"
+#include "filedialog/file_list.h"
 #include "platform/memory_file_system.h"
-#include "savegame/file_information_line.h"
-#include "savegame/file_list.h"
 
 namespace {
 

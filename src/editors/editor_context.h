@@ -2,7 +2,7 @@
 // What an editor works on: the toolkit it draws with, the party model, and the
 // selected roster slot (1..20; 0 for the party editors, which need none).
 #include "savegame/party_model.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editors/edit_dialog.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 

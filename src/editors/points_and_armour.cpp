@@ -5,7 +5,7 @@
 
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 

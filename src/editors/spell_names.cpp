@@ -1,6 +1,6 @@
 #include "editors/spell_names.h"
 
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 

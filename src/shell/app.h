@@ -10,7 +10,7 @@
 
 #include "savegame/party_model.h"
 #include "savegame/saved_game.h"
-#include "ui/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 

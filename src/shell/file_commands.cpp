@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "filedialog/file_dialog.h"
 #include "platform/file_services.h"
-#include "savegame/file_dialog.h"
 #include "savegame/saved_game.h"
+#include "screen/cp437.h"
 #include "shell/party_roster.h"
-#include "ui/cp437.h"
 
 namespace q4 {
 

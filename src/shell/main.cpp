@@ -8,7 +8,7 @@
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/file_commands.h"
-#include "ui/terminal_curses.h"
+#include "terminal/terminal_curses.h"
 
 int main(int argc, char** argv) {
     using namespace q4;

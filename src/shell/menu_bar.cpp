@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 

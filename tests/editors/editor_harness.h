@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "editors/editor_context.h"
-#include "ui/cp437.h"
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "screen/cp437.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 

@@ -4,7 +4,7 @@
 
 #include "editors/skill_names.h"
 #include "editors/spell_names.h"
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 namespace {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "filedialog/file_dialog.h"
 #include "platform/file_services.h"
-#include "savegame/file_dialog.h"
-#include "ui/cp437.h"
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "screen/cp437.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace q4::testing {
 

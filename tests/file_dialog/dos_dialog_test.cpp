@@ -5,7 +5,7 @@
 
 #include "dialog_harness.h"
 #include "dos_fixture.h"
-#include "ui/dialog_colours.h"
+#include "toolkit/dialog_colours.h"
 
 namespace q4 {
 namespace {

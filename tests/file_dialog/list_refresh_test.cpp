@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
-#include "savegame/file_list.h"
+#include "filedialog/file_list.h"
 
 namespace q4 {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "dialog_harness.h"
+#include "filedialog/file_information_line.h"
 #include "platform/posix_file_services.h"
-#include "savegame/file_information_line.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace q4 {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "savegame/file_list.h"
-#include "temp_directory.h"
+#include "filedialog/file_list.h"
+#include "support/temp_directory.h"
 
 namespace q4 {
 namespace {

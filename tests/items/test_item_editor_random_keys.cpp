@@ -7,8 +7,8 @@
 
 #include "items/item_editors.h"
 #include "savegame/party_model.h"
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "items/item_editors.h"
 #include "savegame/party_model.h"
-#include "ui/cp437.h"
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "screen/cp437.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace q4 {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "items/item_names.h"
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 namespace {

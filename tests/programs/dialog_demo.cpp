@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
-#include "ui/terminal_curses.h"
-#include "ui/toolkit.h"
+#include "screen/cp437.h"
+#include "terminal/terminal_curses.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
-#include "ui/cp437.h"
+#include "screen/cp437.h"
 
 namespace q4 {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "platform/posix_file_services.h"
 #include "savegame/party_model.h"
+#include "screen/cp437.h"
 #include "shell/app.h"
 #include "shell/command_loop.h"
-#include "ui/cp437.h"
-#include "ui/terminal_scripted.h"
-#include "ui/toolkit.h"
+#include "terminal/terminal_scripted.h"
+#include "toolkit/toolkit.h"
 
 namespace q4::testing {
 

@@ -1,0 +1,286 @@
+#include "terminal/screen_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "screen/cp437.h"
+#include "screen/utf8.h"
+
+namespace q4 {
+namespace {
+
+// Plain stand-ins where a terminal's line-drawing set lacks a shape.
+char plainLine(LineGlyph g) {
+    switch (g) {
+        case LineGlyph::vertical:
+            return '|';
+        case LineGlyph::horizontal:
+            return '-';
+        case LineGlyph::lightShade:
+        case LineGlyph::mediumShade:
+        case LineGlyph::block:
+            return '#';
+        default:
+            return '+';
+    }
+}
+
+// "ESC [ params m", whose parameters can be joined with those of another.
+bool isPlainSgr(std::string_view s) {
+    if (s.size() < 3 || s.substr(0, 2) != "\x1b[" || s.back() != 'm') return false;
+    return std::all_of(s.begin() + 2, s.end() - 1,
+                       [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+}
+
+void appendSgr(std::string& out, const std::vector<std::string>& pieces) {
+    const bool joinable =
+        pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), isPlainSgr);
+    if (!joinable) {
+        for (const std::string& p : pieces) out += p;
+        return;
+    }
+    out += "\x1b[";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += ';';
+        out += std::string_view(pieces[i]).substr(2, pieces[i].size() - 3);
+    }
+    out += 'm';
+}
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
+    for (int c = 0; c < 256; ++c) {
+        if (codes_.foreground) foregrounds_[c] = codes_.foreground(c);
+        if (codes_.background) backgrounds_[c] = codes_.background(c);
+    }
+}
+
+void ScreenWriter::forget() {
+    drawn_.clear();
+    penKnown_ = false;
+    lineDrawingKnown_ = false;
+    row_ = col_ = -1;
+    cursorVisible_ = -1;
+}
+
+ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
+    if (codes_.utf8) {
+        std::string bytes;
+        utf8::append(bytes, cp437ToUnicode(ch));
+        return {bytes, false};
+    }
+    const LineGlyph shape = lineGlyphOf(ch);
+    if (shape == LineGlyph::none) return {std::string(1, asciiFallback(ch)), false};
+    const char c = codes_.lineDrawing[static_cast<std::size_t>(shape)];
+    if (c != 0) return {std::string(1, c), true};
+    return {std::string(1, plainLine(shape)), false};
+}
+
+bool ScreenWriter::samePen(const Pen& a, const Pen& b) const {
+    return a.style == b.style && a.lineDrawing == b.lineDrawing;
+}
+
+void ScreenWriter::setPen(std::string& out, const Pen& pen) {
+    const colour::Style& want = pen.style;
+    const colour::Style& have = pen_.style;
+    const bool reset = !penKnown_ || (have.bold && !want.bold) || (have.reverse && !want.reverse) ||
+                       (have.foreground >= 0 && want.foreground < 0) ||
+                       (have.background >= 0 && want.background < 0);
+    if (reset) {
+        out += codes_.reset;
+        pen_.style = {};
+        penKnown_ = true;
+        if (codes_.resetEndsLineDrawing) {
+            pen_.lineDrawing = false;
+            lineDrawingKnown_ = true;
+        }
+    }
+    std::vector<std::string> sgr;
+    if (want.bold && !pen_.style.bold) sgr.push_back(codes_.bold);
+    if (want.reverse && !pen_.style.reverse) sgr.push_back(codes_.reverse);
+    if (want.foreground >= 0 && want.foreground != pen_.style.foreground) {
+        sgr.push_back(foregrounds_[want.foreground & 0xFF]);
+    }
+    if (want.background >= 0 && want.background != pen_.style.background) {
+        sgr.push_back(backgrounds_[want.background & 0xFF]);
+    }
+    appendSgr(out, sgr);
+    pen_.style = want;
+    if (!lineDrawingKnown_ || pen_.lineDrawing != pen.lineDrawing) {
+        out += pen.lineDrawing ? codes_.lineDrawingOn : codes_.lineDrawingOff;
+        pen_.lineDrawing = pen.lineDrawing;
+        lineDrawingKnown_ = true;
+    }
+}
+
+void ScreenWriter::moveTo(std::string& out, int row, int col) {
+    if (row == row_ && col == col_) return;
+    std::string best = codes_.moveTo(row, col);
+    if (row == row_ && col_ >= 0 && col > col_ && codes_.moveRight) {
+        std::string right = codes_.moveRight(col - col_);
+        if (!right.empty() && right.size() < best.size()) best = std::move(right);
+    }
+    out += best;
+    row_ = row;
+    col_ = col;
+}
+
+void ScreenWriter::writeCell(std::string& out, const Drawn& cell) {
+    setPen(out, cell.pen);
+    out += cell.glyph;
+    if (++col_ >= terminalCols_) row_ = col_ = -1;  // a pending wrap: position unsure
+}
+
+void ScreenWriter::setCursorVisible(std::string& out, bool visible) {
+    const int v = visible ? 1 : 0;
+    if (cursorVisible_ == v) return;
+    out += visible ? codes_.showCursor : codes_.hideCursor;
+    cursorVisible_ = v;
+}
+
+void ScreenWriter::cleared() {
+    const int cursor = cursorVisible_;
+    forget();
+    cursorVisible_ = cursor;
+    pen_ = {};
+    penKnown_ = true;
+    if (codes_.resetEndsLineDrawing) lineDrawingKnown_ = true;
+    row_ = col_ = 0;
+}
+
+std::string ScreenWriter::repaint(const Screen& screen, const TerminalLayout& layout,
+                                  int terminalRows, int terminalCols, bool greyPalette) {
+    std::string out = codes_.reset + codes_.clearScreen;
+    cleared();
+    // Where the screen fills the whole window and clearing takes the current
+    // background, clear in the commonest blank instead: those cells are then done.
+    const bool fillsWindow = layout.rowOffset == 0 && layout.colOffset == 0 &&
+                             terminalCols == Screen::cols && terminalRows == layout.shownRows;
+    if (codes_.backgroundColourErase && fillsWindow && codes_.depth != colour::Depth::none) {
+        std::array<int, 256> blanks{};
+        for (int row = 1; row <= layout.shownRows; ++row) {
+            for (int col = 1; col <= Screen::cols; ++col) {
+                const Cell c = screen.cell(row, col);
+                if (c.ch == ' ' || c.ch == 0) ++blanks[c.attr];
+            }
+        }
+        const auto commonest = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
+        const Drawn blank{
+            " ",
+            {colour::styleFor(static_cast<std::uint8_t>(commonest), codes_.depth, greyPalette)},
+            true};
+        if (blanks[commonest] > 0 && !blank.pen.style.reverse && blank.pen.style.background >= 0) {
+            setPen(out, blank.pen);
+            out += codes_.clearScreen;
+            drawn_.assign(static_cast<std::size_t>(Screen::rows * Screen::cols), blank);
+            row_ = col_ = 0;
+        }
+    }
+    out += update(screen, layout, terminalRows, terminalCols, greyPalette);
+    return out;
+}
+
+std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& layout,
+                                 int terminalRows, int terminalCols, bool greyPalette) {
+    std::string out;
+    terminalRows_ = terminalRows;
+    terminalCols_ = terminalCols;
+    drawn_.resize(static_cast<std::size_t>(Screen::rows * Screen::cols));
+    const auto wanted = [&](int row, int col) {
+        const Cell cell = screen.cell(row, col);
+        Glyph g = glyphOf(cell.ch);
+        return Drawn{std::move(g.bytes),
+                     Pen{colour::styleFor(cell.attr, codes_.depth, greyPalette), g.lineDrawing},
+                     true};
+    };
+    const auto index = [](int row, int col) {
+        return static_cast<std::size_t>((row - 1) * Screen::cols + (col - 1));
+    };
+    const auto shows = [&](const Drawn& d, std::size_t i) {
+        return drawn_[i].valid && drawn_[i].glyph == d.glyph && samePen(drawn_[i].pen, d.pen);
+    };
+    const bool canErase = codes_.eraseChars && codes_.backgroundColourErase;
+
+    for (int row = 1; row <= layout.shownRows; ++row) {
+        const int tr = row - 1 + layout.rowOffset;
+        for (int col = 1; col <= Screen::cols; ++col) {
+            const Drawn want = wanted(row, col);
+            if (shows(want, index(row, col))) continue;
+            const int tc = col - 1 + layout.colOffset;
+            if (!codes_.writeLastCell && tr == terminalRows - 1 && tc == terminalCols - 1) continue;
+
+            // A run of equal blanks: erased in one sequence where that is shorter.
+            if (canErase && want.glyph == " " && want.pen.style.background >= 0 &&
+                !want.pen.style.reverse) {
+                int last = col;  // the last cell of the run that still needs drawing
+                for (int c = col + 1; c <= Screen::cols; ++c) {
+                    const Drawn next = wanted(row, c);
+                    if (next.glyph != " " || !samePen(next.pen, want.pen)) break;
+                    if (!shows(next, index(row, c))) last = c;
+                }
+                const int count = last - col + 1;
+                const std::string erase = codes_.eraseChars(count);
+                if (count > static_cast<int>(erase.size()) + 8) {
+                    moveTo(out, tr, tc);
+                    setPen(out, want.pen);
+                    out += erase;
+                    for (int c = col; c <= last; ++c) drawn_[index(row, c)] = want;
+                    col = last;
+                    continue;
+                }
+            }
+
+            // A short gap of cells already right in the current pen: writing them
+            // again is shorter than moving over them.
+            if (row_ == tr && col_ >= 0 && col_ < tc && tc - col_ <= 4) {
+                const int firstGapCol = col_ - layout.colOffset + 1;
+                std::string gap;
+                bool reuse = firstGapCol >= 1;
+                for (int c = firstGapCol; reuse && c < col; ++c) {
+                    const Drawn& d = drawn_[index(row, c)];
+                    reuse = d.valid && samePen(d.pen, pen_);
+                    gap += d.glyph;
+                }
+                std::string move = codes_.moveTo(tr, tc);
+                if (codes_.moveRight) {
+                    std::string right = codes_.moveRight(tc - col_);
+                    if (!right.empty() && right.size() < move.size()) move = right;
+                }
+                if (reuse && gap.size() <= move.size()) {
+                    out += gap;
+                    col_ = tc;
+                }
+            }
+            moveTo(out, tr, tc);
+            writeCell(out, want);
+            drawn_[index(row, col)] = want;
+        }
+    }
+
+    const Cursor& c = screen.cursor;
+    const bool cursorShown =
+        c.visible && Screen::contains(c.row, c.col) && c.row <= layout.shownRows;
+    if (cursorShown) moveTo(out, c.row - 1 + layout.rowOffset, c.col - 1 + layout.colOffset);
+    setCursorVisible(out, cursorShown);
+    return out;
+}
+
+std::string ScreenWriter::notice(std::string_view text, int terminalCols) {
+    std::string out = codes_.reset + codes_.clearScreen;
+    cleared();
+    out += text.substr(0, static_cast<std::size_t>(std::max(terminalCols, 0)));
+    row_ = col_ = -1;
+    setCursorVisible(out, false);
+    return out;
+}
+
+std::string ScreenWriter::leave() {
+    std::string out = codes_.reset;
+    if (!codes_.resetEndsLineDrawing) out += codes_.lineDrawingOff;
+    out += codes_.showCursor;
+    forget();
+    return out;
+}
+
+}  // namespace q4

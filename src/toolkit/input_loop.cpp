@@ -1,0 +1,26 @@
+#include "toolkit/input_loop.h"
+
+namespace q4 {
+
+void InputLoop::startWaiting() {
+    if (cursor_) cursor_(0);
+}
+
+std::optional<InputEvent> InputLoop::next() {
+    if (quit_) return std::nullopt;
+    if (!terminal_.inputPending()) {
+        if (idle_) {
+            const auto idle = idle_;  // the callback may replace itself
+            idle();
+        }
+        terminal_.present(screen_);
+    }
+    const InputEvent event = terminal_.waitEvent();
+    if (event.type == InputEvent::Type::quit) {
+        quit_ = true;
+        return std::nullopt;
+    }
+    return event;
+}
+
+}  // namespace q4

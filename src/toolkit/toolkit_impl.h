@@ -1,0 +1,36 @@
+#pragma once
+// The toolkit's state, shared by its source files.
+#include <memory>
+#include <vector>
+
+#include "toolkit/dialog.h"
+#include "toolkit/input_loop.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/toolkit.h"
+
+namespace q4 {
+
+struct Toolkit::Impl {
+    explicit Impl(Terminal& t) : terminal(t), input(t, screen) {}
+
+    Dialog* top() { return dialogs.empty() ? nullptr : dialogs.back().get(); }
+    // Runs the top dialog until Enter or Esc (at once Esc once the program ends).
+    int run();
+
+    Terminal& terminal;
+    Screen screen;
+    InputLoop input;
+    MenuBar menuBar;
+    std::vector<std::unique_ptr<Dialog>> dialogs;  // the open windows, innermost last
+
+    std::uint8_t textColour = 0x07;
+    int palette = 1;
+    int windowShadow = 2;
+    int listHeight = 8;
+    bool listMoveEndsRun = false;
+    int fieldWidthLimit = 25;
+    KeyCode lastKey = 0;
+    KeyCode lastPressedKey = 0;
+};
+
+}  // namespace q4

@@ -1,0 +1,101 @@
+// Message boxes: the error reports and the question before overwriting.
+#include <gtest/gtest.h>
+
+#include "terminal/terminal_scripted.h"
+#include "toolkit/test_support.h"
+#include "toolkit/toolkit.h"
+
+namespace q4 {
+namespace {
+
+using test::cp;
+using test::textAt;
+
+const std::vector<std::string> question{cp("Die Datei wurde inzwischen geändert."),
+                                        cp("Trotzdem überschreiben?")};
+const std::vector<std::string> yesNo{"  ^Ja  ", " ^Nein "};
+
+TEST(MessageBox, ReturnsTheChosenButtonOrZeroForEsc) {
+    struct Case {
+        const char* how;
+        std::function<void(ScriptedTerminal&)> script;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"Enter on the first", [](ScriptedTerminal& t) { t.key(key::enter); }, 1},
+        {"Right, Enter",
+         [](ScriptedTerminal& t) {
+             t.keys({key::right, key::enter});
+         },
+         2},
+        {"Tab, Tab wraps",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::tab, key::enter});
+         },
+         1},
+        {"Left wraps",
+         [](ScriptedTerminal& t) {
+             t.keys({key::left, key::enter});
+         },
+         2},
+        {"hot key", [](ScriptedTerminal& t) { t.type("n"); }, 2},
+        {"Alt + hot key", [](ScriptedTerminal& t) { t.alt('j'); }, 1},
+        {"Esc", [](ScriptedTerminal& t) { t.key(key::right).key(key::escape); }, 0},
+        {"click", [](ScriptedTerminal& t) { t.click(14, 42); }, 2},
+    };
+    for (const Case& c : cases) {
+        ScriptedTerminal term;
+        Toolkit tk(term);
+        c.script(term);
+        EXPECT_EQ(tk.messageBox(" Speichern ", question, yesNo), c.chosen) << c.how;
+    }
+}
+
+TEST(MessageBox, CentredFramedBoxWithLinesAndButtonsRestoresTheScreen) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    test::fillPattern(tk.screen());
+    const Screen before = tk.screen();
+    term.pause().key(key::escape);
+    tk.messageBox(" Speichern ", question, yesNo);
+    const Screen& s = term.screens().at(0);
+    // 36 characters of text: width 42, height 8, so rows 9..16, columns 20..61.
+    EXPECT_EQ(textAt(s, 9, 20, 1), "╔");
+    EXPECT_EQ(textAt(s, 9, 35, 11), " Speichern ");
+    EXPECT_EQ(textAt(s, 11, 23, 36), "Die Datei wurde inzwischen geändert.");
+    EXPECT_EQ(textAt(s, 12, 23, 23), "Trotzdem überschreiben?");
+    EXPECT_EQ(textAt(s, 14, 34, 14), "  Ja     Nein ");
+    EXPECT_EQ(s.attr(14, 36), 0x1E);  // the focused first button's hot key
+    EXPECT_EQ(textAt(s, 16, 61, 1), "╝");
+    EXPECT_TRUE(test::sameCells(tk.screen(), before));
+}
+
+TEST(MessageBox, IdleCallbackOfTheDialogBeneathWaitsUntilTheBoxIsClosed) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    int calls = 0;
+    tk.setIdleCallback([&] { ++calls; });
+    term.pause().key(key::enter).pause().key(key::escape);
+    tk.messageBox(" Fehler ", {"Text"}, {});
+    EXPECT_EQ(calls, 0);
+    int row = 0, col = 0;
+    tk.openDialog(row, col, 5, 20, "", 1);
+    tk.runDialog();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(MessageBox, LongLinesAreWrappedToFitTheScreen) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    const std::string path = "/home/spieler/" + std::string(90, 'x') + ".SAV";
+    term.pause().key(key::enter);
+    EXPECT_EQ(tk.messageBox(" Fehler ", {cp("Die Datei ") + path + cp(" fehlt.")}, {}), 1);
+    const Screen& s = term.screens().at(0);
+    bool found = false;
+    for (int r = 1; r <= Screen::rows; ++r)
+        found = found || textAt(s, r, 1, 80).find("fehlt.") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace q4
