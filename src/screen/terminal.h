@@ -2,6 +2,8 @@
 // What the toolkit needs of a terminal: show a screen, deliver input events.
 // CursesTerminal serves people, ScriptedTerminal serves tests.
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "screen/key_codes.h"
 #include "screen/screen.h"
@@ -23,14 +25,19 @@ struct InputEvent {
         key,    // `key` holds the PC key code
         mouse,  // `mouse` holds the report
         quit,   // a signal asked the program to end, or the terminal went away
+        paste,  // `text` holds pasted text (bracketed paste), never to be read as keys
     };
     Type type = Type::key;
     KeyCode key = 0;
     MouseEvent mouse{};
+    std::string text;  // code page 437, line ends dropped
 
-    static InputEvent ofKey(KeyCode k) { return InputEvent{Type::key, k, {}}; }
-    static InputEvent ofMouse(MouseEvent m) { return InputEvent{Type::mouse, 0, m}; }
-    static InputEvent ofQuit() { return InputEvent{Type::quit, 0, {}}; }
+    static InputEvent ofKey(KeyCode k) { return InputEvent{Type::key, k, {}, {}}; }
+    static InputEvent ofMouse(MouseEvent m) { return InputEvent{Type::mouse, 0, m, {}}; }
+    static InputEvent ofQuit() { return InputEvent{Type::quit, 0, {}, {}}; }
+    static InputEvent ofPaste(std::string cp437) {
+        return InputEvent{Type::paste, 0, {}, std::move(cp437)};
+    }
     bool operator==(const InputEvent&) const = default;
 };
 

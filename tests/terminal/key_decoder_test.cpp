@@ -17,6 +17,9 @@ void PrintTo(const InputEvent& e, std::ostream* os) {
         case InputEvent::Type::quit:
             *os << "quit";
             break;
+        case InputEvent::Type::paste:
+            *os << "paste \"" << e.text << "\"";
+            break;
         case InputEvent::Type::mouse:
             *os << "mouse action " << int(e.mouse.action) << " button " << int(e.mouse.button)
                 << " at " << e.mouse.row << "," << e.mouse.col;
