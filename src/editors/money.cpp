@@ -1,10 +1,8 @@
 // "Gold", "Edelsteine", "Essen": the party's stock, one numeric field each, over
 // the full unsigned range of its bytes (32 bits for gold and gems, 16 for food).
-#include <span>
-
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/little_endian.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 
@@ -43,30 +41,29 @@ EditorLayout stockLayout(const StockEditor& editor) {
     return layout;
 }
 
-void editStock(const EditorContext& context, const EditorLayout& layout,
-               std::span<std::uint8_t> bytes) {
+void editStock(const EditorContext& context, const EditorLayout& layout, const Field& field) {
     EditorValues values;
-    values.texts = {numberText(static_cast<std::int64_t>(littleEndianValue(bytes)))};
+    values.texts = {numberText(fieldValue(context.party, field, 0))};
     if (!runEditorCycle(context.toolkit, layout, values)) return;
-    // Normalised, so the rounded value lies within 0 .. the bytes' maximum.
-    storeLittleEndian(static_cast<std::uint64_t>(readRounded(values.texts[0])), bytes);
+    // Normalised, so the rounded value lies within the field's range.
+    setFieldValue(context.party, field, 0, 0, readRounded(values.texts[0]));
 }
 
 }  // namespace
 
 void editGold(const EditorContext& context) {
     static const EditorLayout layout = stockLayout(goldEditor);
-    editStock(context, layout, context.party.gold);
+    editStock(context, layout, catalogueField("gold"));
 }
 
 void editGems(const EditorContext& context) {
     static const EditorLayout layout = stockLayout(gemsEditor);
-    editStock(context, layout, context.party.gems);
+    editStock(context, layout, catalogueField("edelsteine"));
 }
 
 void editFood(const EditorContext& context) {
     static const EditorLayout layout = stockLayout(foodEditor);
-    editStock(context, layout, context.party.food);
+    editStock(context, layout, catalogueField("essen"));
 }
 
 }  // namespace q4

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 namespace {

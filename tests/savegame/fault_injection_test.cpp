@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "savegame/demo_game.h"
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
@@ -114,7 +114,7 @@ class FaultyCalls : public SystemCalls {
 std::vector<bool> writtenBytes(std::size_t fileSize) {
     std::vector<bool> written(fileSize, false);
     for (const FieldPosition& field : allFieldPositions()) {
-        if (!field.group->written) continue;
+        if (!field.field->written) continue;
         for (std::size_t b = 0; b < field.width; ++b) written[field.offset + b] = true;
     }
     return written;

@@ -1,11 +1,11 @@
-// Loading and saving through the field table: a save writes the written
+// Loading and saving through the field catalogue: a save writes the written
 // fields and nothing else.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <set>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
@@ -41,19 +41,7 @@ void expectSaved(SavedGame& game, const PartyModel& model) {
 
 // A value that differs from the old one in every bit of the field's width.
 void changeField(PartyModel& model, const FieldPosition& field) {
-    switch (field.group->encoding) {
-        case FieldEncoding::byte:
-            setFieldValue(model, field, fieldValue(model, field) ^ 0xFF);
-            break;
-        case FieldEncoding::int16le:
-            setFieldValue(model, field, static_cast<std::int16_t>(~fieldValue(model, field)));
-            break;
-        case FieldEncoding::raw:
-            for (int b = 0; b < static_cast<int>(field.width); ++b) {
-                setFieldValue(model, field, fieldValue(model, field, b) ^ 0xFF, b);
-            }
-            break;
-    }
+    setFieldValue(model, field, ~fieldValue(model, field));
 }
 
 TEST(SavedGameRoundTrip, LoadThenSaveLeavesARandomFileByteIdentical) {
@@ -101,20 +89,20 @@ TEST(SavedGameRoundTrip, ChangingAnyFieldChangesExactlyItsBytesWhenWrittenAndNon
         const std::vector<std::size_t> differing =
             test::differingOffsets(original, test::readFile(path));
         std::vector<std::size_t> expected;
-        if (field.group->written) {
+        if (field.field->written) {
             for (std::size_t b = 0; b < field.width; ++b) expected.push_back(field.offset + b);
         }
-        EXPECT_EQ(differing, expected)
-            << field.group->member << " element " << field.element << " of slot " << field.slot;
+        EXPECT_EQ(differing, expected) << fieldPath(*field.field, field.element) << " element "
+                                       << field.element << " of slot " << field.slot;
         for (std::size_t offset : differing) {
             if (offset < field.offset || offset >= field.offset + field.width) ++strayBytes;
         }
-        ++(field.group->written ? writtenFields : unwrittenFields);
+        ++(field.field->written ? writtenFields : unwrittenFields);
     }
-    // Per record 182 fields, of which the name and the class code are not
-    // written; the party block has 39, the current year is not written.
+    // Per record 197 fields, of which the 16 name bytes and the class code
+    // are not written; the party block has 39, the current year is not written.
     EXPECT_EQ(writtenFields, 20 * 180 + 38);
-    EXPECT_EQ(unwrittenFields, 20 * 2 + 1);
+    EXPECT_EQ(unwrittenFields, 20 * 17 + 1);
     EXPECT_EQ(strayBytes, 0u);
     std::cout << "[ summary  ] " << writtenFields + unwrittenFields
               << " fields changed one at a time (" << writtenFields << " written, "

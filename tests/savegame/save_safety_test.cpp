@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
