@@ -5,17 +5,27 @@
 
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/party_item_names.h"
 #include "screen/cp437.h"
 
 namespace q4 {
 
 namespace {
 
+// In list and model order: item k is keys[k - 1].
+constexpr std::array<const char*, layout::party::keyCount> keyTexts = {
+    "Schlüssel zum Hexenturm",
+    "Schlüssel zu Darzogs Turm",
+    "Schlüssel zum Turm der Hohen Magie",
+    "Amulett der nördlichen Sphinx",
+    "Stein des Terrors",
+    "Golemstein des Zugangs",
+    "Yakstein des öffnens",
+};
+
 const EditorLayout& keysLayout() {
     static const EditorLayout layout = [] {
-        std::array<std::string, keyNames.size()> items;
-        for (std::size_t k = 0; k < items.size(); ++k) items[k] = toCp437(keyNames[k]);
+        std::array<std::string, keyTexts.size()> items;
+        for (std::size_t k = 0; k < items.size(); ++k) items[k] = toCp437(keyTexts[k]);
         EditorLayout built;
         built.row = 5;
         built.col = 17;

@@ -5,26 +5,65 @@
 
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/party_item_names.h"
 #include "screen/cp437.h"
 
 namespace q4 {
 
 namespace {
 
+struct QuestItem {
+    const char* text;  // UTF-8
+    int index;         // into questItems
+};
+
+using QuestList = std::array<QuestItem, 13>;
+
+// Indexes 10 and 19 are the counts; no list item stands for them.
+constexpr QuestList firstList = {{
+    {"Urkunde für Neuburg", 0},
+    {"VAARS Zepter der Zeitverzerrung", 1},
+    {"Alacorn von Falista", 2},
+    {"Elixier der Wiederherstellung", 3},
+    {"Stab der Feen Magie", 4},
+    {"Prinzessin Roxanas Tiara", 5},
+    {"Heiliges Elfenbuch", 6},
+    {"Skarabäus der Bilder", 7},
+    {"Kristall der Piezo Elektrizität", 8},
+    {"Schriftrolle der Einsicht", 9},
+    {"Orothins Knochenpfeife", 11},
+    {"Barocks magischer Anhänger", 12},
+    {"Ligonos fehlender Schädel", 13},
+}};
+
+constexpr QuestList secondList = {{
+    {"Letzte Sommerblüte", 14},
+    {"Letzter Frühlings Regen Tropfen", 15},
+    {"Letzte Winter Schnee Flocke", 16},
+    {"Letzter Herbstzweig", 17},
+    {"Immerheißer Lavastein", 18},
+    {"Erlaubnis", 20},
+    {"Liebes Puppe", 21},
+    {"Kraft Puppe", 22},
+    {"Tempo Puppe", 23},
+    {"Ausdauer Puppe", 24},
+    {"Genauigkeits Puppe", 25},
+    {"Glücks Puppe", 26},
+    {"kleines Etwas", 27},
+}};
+
 // The upper limit text is the digits first, then one blank.
 constexpr NumberRange counterRange{0, 255, "255 ", "   0"};
 
-constexpr std::array<int, 13> indexesOf(const QuestItemList& list) {
+constexpr std::array<int, 13> indexesOf(const QuestList& list) {
     std::array<int, 13> indexes{};
     for (std::size_t k = 0; k < list.size(); ++k) indexes[k] = list[k].index;
     return indexes;
 }
 
-constexpr std::array<int, 13> firstIndexes = indexesOf(firstQuestItems);
-constexpr std::array<int, 13> secondIndexes = indexesOf(secondQuestItems);
+constexpr std::array<int, 13> firstIndexes = indexesOf(firstList);
+constexpr std::array<int, 13> secondIndexes = indexesOf(secondList);
 
-std::string itemsOf(const QuestItemList& list) {
+std::string itemsOf(const QuestList& list) {
     std::array<std::string, 13> texts;
     for (std::size_t k = 0; k < list.size(); ++k) texts[k] = toCp437(list[k].text);
     return checkListItems(texts);
@@ -42,8 +81,8 @@ const EditorLayout& questLayout() {
         built.framed = -1;
         // The cancel button comes before OK; neither has a hot key.
         built.controls = {
-            CheckListSpec{1, 1, label, 2, 2, itemsOf(firstQuestItems)},
-            CheckListSpec{1, 40, label, 2, 40, itemsOf(secondQuestItems)},
+            CheckListSpec{1, 1, label, 2, 2, itemsOf(firstList)},
+            CheckListSpec{1, 40, label, 2, 40, itemsOf(secondList)},
             ButtonSpec{18, 5, "  Abbrechen  "},
             ButtonSpec{18, 24, "  OK  "},
             NumberFieldSpec{17, 40, "Phirnawurzeln", 17, 55, 4, counterRange},
