@@ -2,10 +2,9 @@
 // Reads a document strictly: JSON in UTF-8, no key twice in one object, not
 // nested deeper than a document of ours can be, not larger than 16 MiB.
 // Anything else is refused with the problems found, never a crash.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/problems.h"
 

@@ -16,7 +16,7 @@ bool isControl(char32_t u) {
 }
 
 std::string escapeOf(char32_t u) {
-    char buffer[8];
+    char buffer[16];
     if (u < 0x80) {
         std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(u));
     } else {

@@ -1,0 +1,195 @@
+#include "cli/commands.h"
+
+#include "cli/differences.h"
+#include "cli/document.h"
+#include "cli/json_reader.h"
+#include "cli/sheet.h"
+#include "platform/saved_game_file.h"
+#include "platform/script_io.h"
+#include "savegame/field_catalogue.h"
+#include "savegame/saved_game.h"
+
+namespace q4::cli {
+
+namespace {
+
+constexpr const char* cannotOpen = "Die Datei kann nicht geöffnet werden";
+constexpr const char* cannotRead = "Der Spielstand kann nicht gelesen werden";
+constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert";
+
+void report(Output& output, const std::string& path, const std::string& headline,
+            const std::string& reason) {
+    output.err +=
+        forTerminal("q4edit: " + escaped(path) + ": " + headline + ": " + escaped(reason) + "\n",
+                    output.charset);
+}
+
+// The file's known fields and its bytes, read once, with the checks of "Öffnen".
+struct LoadedGame {
+    PartyModel model;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<LoadedGame> load(const std::string& path, Output& output) {
+    Result<SavedGameFile> file = SavedGameFile::open(path, layout::minimumFileSize);
+    if (!file.ok()) {
+        report(output, path, cannotOpen, file.error().reason);
+        return std::nullopt;
+    }
+    Result<FileSnapshot> snapshot = file.value().readSnapshot(keptBytesLimit);
+    if (!snapshot.ok()) {
+        report(output, path, cannotRead, snapshot.error().reason);
+        return std::nullopt;
+    }
+    if (snapshot.value().bytes.size() < layout::minimumFileSize) {
+        report(output, path, cannotRead, "Die Datei ist zu kurz für einen Spielstand");
+        return std::nullopt;
+    }
+    LoadedGame game;
+    game.bytes = std::move(snapshot.value().bytes);
+    decodeFields(game.bytes, game.model);
+    return game;
+}
+
+// JSON for a terminal or a pipe: UTF-8 as it is, but DEL and the C1 controls,
+// which JSON may carry raw, escaped, so no terminal acts on them.
+std::string jsonText(const Json& document) {
+    const std::string raw = document.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    text.reserve(raw.size() + 1);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c == 0x7F) {
+            text += "\\u007f";
+        } else if (c == 0xC2 && i + 1 < raw.size() &&
+                   (static_cast<unsigned char>(raw[i + 1]) & 0xE0) == 0x80) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x",
+                          static_cast<unsigned>(static_cast<unsigned char>(raw[i + 1])));
+            text += buffer;
+            ++i;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text + "\n";
+}
+
+std::string problemLines(const Problems& problems) {
+    std::string text;
+    for (const Problem& problem : problems) {
+        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
+                escaped(problem.text) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+int showCommand(const std::string& file, const std::vector<int>& slots, Output& output) {
+    const std::optional<LoadedGame> game = load(file, output);
+    if (!game) return exitFailure;
+    std::string text;
+    if (slots.empty()) {
+        text += partySheet(game->model);
+        for (int slot = 1; slot <= layout::characterCount; ++slot) {
+            text += '\n';
+            text += characterSheet(game->model, slot);
+        }
+    } else {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (i > 0) text += '\n';
+            text += characterSheet(game->model, slots[i]);
+        }
+    }
+    output.out += forTerminal(text, output.charset);
+    return exitOk;
+}
+
+int exportCommand(const std::string& file, Output& output) {
+    const std::optional<LoadedGame> game = load(file, output);
+    if (!game) return exitFailure;
+    output.out += jsonText(exportDocument(game->model));
+    return exitOk;
+}
+
+int diffCommand(const std::string& before, const std::string& after, bool json, Output& output) {
+    const std::optional<LoadedGame> a = load(before, output);
+    const std::optional<LoadedGame> b = a ? load(after, output) : std::nullopt;
+    if (!a || !b) return exitDiffTrouble;
+    const std::vector<FieldChange> fields = fieldChanges(a->model, b->model);
+    const std::vector<ByteRun> bytes = otherByteRuns(a->bytes, b->bytes);
+    if (json) {
+        output.out += jsonText(differencesJson(fields, bytes));
+    } else {
+        output.out += forTerminal(differencesText(fields, bytes), output.charset);
+    }
+    return fields.empty() && bytes.empty() ? exitOk : exitFailure;
+}
+
+int importCommand(const std::string& file, const std::string& document, bool dryRun, Output& output,
+                  SystemCalls& calls) {
+    const std::string name = document.empty() ? "-" : document;
+    Result<std::string> text = readWholeText(name, documentSizeLimit);
+    if (!text.ok()) {
+        report(output, name == "-" ? "(Standardeingabe)" : name,
+               "Das Dokument kann nicht gelesen werden", text.error().reason);
+        return exitFailure;
+    }
+    return importText(file, name, text.value(), dryRun, output, calls);
+}
+
+int importText(const std::string& file, const std::string& documentName,
+               const std::string& documentText, bool dryRun, Output& output, SystemCalls& calls) {
+    const std::string shownName =
+        documentName.empty() || documentName == "-" ? "(Standardeingabe)" : documentName;
+    ReadDocument read = readDocument(documentText);
+    if (!read.document || !read.problems.empty()) {
+        output.err += forTerminal("q4edit: " + escaped(shownName) +
+                                      ": Das Dokument wird nicht angewandt, es wurde nichts "
+                                      "gespeichert:\n" +
+                                      problemLines(read.problems),
+                                  output.charset);
+        return exitFailure;
+    }
+
+    Result<SavedGame> opened = openSavedGame(file, calls);
+    if (!opened.ok()) {
+        report(output, file, cannotOpen, opened.error().reason);
+        return exitFailure;
+    }
+    SavedGame& game = opened.value();
+    if (game.readOnly() && !dryRun) {
+        report(output, file, notSaved, "Die Datei ist schreibgeschützt");
+        return exitFailure;
+    }
+    PartyModel model;
+    if (Status loaded = loadSavedGame(game, model); !loaded.ok()) {
+        report(output, file, cannotRead, loaded.error().reason);
+        return exitFailure;
+    }
+
+    PartyModel changed = model;
+    const Problems problems = applyDocument(*read.document, changed);
+    if (!problems.empty()) {
+        output.err += forTerminal("q4edit: " + escaped(shownName) +
+                                      ": Das Dokument wird nicht angewandt, es wurde nichts "
+                                      "gespeichert:\n" +
+                                      problemLines(problems),
+                                  output.charset);
+        return exitFailure;
+    }
+    if (dryRun) {
+        output.out +=
+            forTerminal(differencesText(fieldChanges(model, changed), {}), output.charset);
+        return exitOk;
+    }
+    if (changed == model) return exitOk;  // nothing to write
+    if (Status saved = saveSavedGame(game, changed); !saved.ok()) {
+        report(output, file, notSaved, saved.error().reason);
+        return exitFailure;
+    }
+    return exitOk;
+}
+
+}  // namespace q4::cli
