@@ -84,6 +84,15 @@ std::string problemLines(const Problems& problems) {
     return text;
 }
 
+int refuse(Output& output, const std::string& documentName, const Problems& problems) {
+    output.err += forTerminal("q4edit: " + escaped(documentName) +
+                                  ": Das Dokument wird nicht angewandt, es wurde nichts "
+                                  "gespeichert:\n" +
+                                  problemLines(problems),
+                              output.charset);
+    return exitFailure;
+}
+
 }  // namespace
 
 int showCommand(const std::string& file, const std::vector<int>& slots, Output& output) {
@@ -144,14 +153,7 @@ int importText(const std::string& file, const std::string& documentName,
     const std::string shownName =
         documentName.empty() || documentName == "-" ? "(Standardeingabe)" : documentName;
     ReadDocument read = readDocument(documentText);
-    if (!read.document || !read.problems.empty()) {
-        output.err += forTerminal("q4edit: " + escaped(shownName) +
-                                      ": Das Dokument wird nicht angewandt, es wurde nichts "
-                                      "gespeichert:\n" +
-                                      problemLines(read.problems),
-                                  output.charset);
-        return exitFailure;
-    }
+    if (!read.document) return refuse(output, shownName, read.problems);
 
     Result<SavedGame> opened = openSavedGame(file, calls);
     if (!opened.ok()) {
@@ -169,16 +171,13 @@ int importText(const std::string& file, const std::string& documentName,
         return exitFailure;
     }
 
+    // Every problem at once: the repeated keys the reader found and the rest.
     PartyModel changed = model;
-    const Problems problems = applyDocument(*read.document, changed);
-    if (!problems.empty()) {
-        output.err += forTerminal("q4edit: " + escaped(shownName) +
-                                      ": Das Dokument wird nicht angewandt, es wurde nichts "
-                                      "gespeichert:\n" +
-                                      problemLines(problems),
-                                  output.charset);
-        return exitFailure;
+    Problems problems = std::move(read.problems);
+    for (Problem& problem : applyDocument(*read.document, changed)) {
+        problems.push_back(std::move(problem));
     }
+    if (!problems.empty()) return refuse(output, shownName, problems);
     if (dryRun) {
         output.out +=
             forTerminal(differencesText(fieldChanges(model, changed), {}), output.charset);
