@@ -44,11 +44,14 @@ CommandLine withAction(CommandLine::Action action) {
     return result;
 }
 
-// The option getopt_long has just refused, as the user typed it.
+// The whole argument that holds the option getopt_long has just refused: the
+// one before optind when the refused letter ended it (or it was a long
+// option), else the one at optind, in the middle of which getopt stopped.
 std::string refusedOption(Arguments& args) {
     const std::string last = optind > 0 && optind <= args.count() ? args.at(optind - 1) : "";
     if (last.starts_with("--")) return last;
-    return optopt != 0 ? std::string("-") + static_cast<char>(optopt) : last;
+    if (last.size() > 1 && last[0] == '-' && optopt != 0 && last.back() == optopt) return last;
+    return optind < args.count() ? args.at(optind) : last;
 }
 
 enum : int { optionVersion = 1000, optionDryRun, optionJson };
