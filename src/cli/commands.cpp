@@ -3,6 +3,7 @@
 #include "cli/differences.h"
 #include "cli/document.h"
 #include "cli/json_reader.h"
+#include "cli/json_text.h"
 #include "cli/sheet.h"
 #include "platform/saved_game_file.h"
 #include "platform/script_io.h"
@@ -51,30 +52,6 @@ std::optional<LoadedGame> load(const std::string& path, Output& output) {
     return game;
 }
 
-// JSON for a terminal or a pipe: UTF-8 as it is, but DEL and the C1 controls,
-// which JSON may carry raw, escaped, so no terminal acts on them.
-std::string jsonText(const Json& document) {
-    const std::string raw = document.dump(2, ' ', false, Json::error_handler_t::replace);
-    std::string text;
-    text.reserve(raw.size() + 1);
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (c == 0x7F) {
-            text += "\\u007f";
-        } else if (c == 0xC2 && i + 1 < raw.size() &&
-                   (static_cast<unsigned char>(raw[i + 1]) & 0xE0) == 0x80) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x",
-                          static_cast<unsigned>(static_cast<unsigned char>(raw[i + 1])));
-            text += buffer;
-            ++i;
-        } else {
-            text += static_cast<char>(c);
-        }
-    }
-    return text + "\n";
-}
-
 std::string problemLines(const Problems& problems) {
     std::string text;
     for (const Problem& problem : problems) {
@@ -118,7 +95,7 @@ int showCommand(const std::string& file, const std::vector<int>& slots, Output& 
 int exportCommand(const std::string& file, Output& output) {
     const std::optional<LoadedGame> game = load(file, output);
     if (!game) return exitFailure;
-    output.out += jsonText(exportDocument(game->model));
+    output.out = exportText(game->model);
     return exitOk;
 }
 
@@ -129,7 +106,7 @@ int diffCommand(const std::string& before, const std::string& after, bool json, 
     const std::vector<FieldChange> fields = fieldChanges(a->model, b->model);
     const std::vector<ByteRun> bytes = otherByteRuns(a->bytes, b->bytes);
     if (json) {
-        output.out += jsonText(differencesJson(fields, bytes));
+        output.out += jsonText(differencesJson(fields, bytes)) + "\n";
     } else {
         output.out += forTerminal(differencesText(fields, bytes), output.charset);
     }

@@ -25,7 +25,7 @@ std::string shownValue(const Field& field, const PartyModel& model, int slot, in
                        std::int64_t value) {
     std::string text = std::to_string(value);
     if (field.shape == FieldShape::flags) {
-        const std::vector<std::string> names = flagNames(field, model, slot);
+        const std::vector<std::string>& names = flagNames(field, model, slot);
         if (static_cast<std::size_t>(element) < names.size()) {
             text += flagHeld(field, value) ? " (" : " (nicht ";
             text += names[static_cast<std::size_t>(element)] + ")";

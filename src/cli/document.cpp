@@ -61,18 +61,30 @@ Json nameOrNull(const std::string& name) {
     return name.empty() ? Json(nullptr) : Json(name);
 }
 
-std::vector<const Field*> fieldsOfCategory(std::string_view category) {
-    std::vector<const Field*> fields;
-    for (const Field& field : fieldCatalogue()) {
-        if (field.shape == FieldShape::itemSlots && categoryOf(field) == category) {
-            fields.push_back(&field);
+// The item fields of a category ("waffen"), in catalogue order; none for
+// any other key.
+const std::vector<const Field*>& fieldsOfCategory(std::string_view category) {
+    static const std::vector<const Field*> none;
+    static const auto of = [](std::string_view key) {
+        std::vector<const Field*> fields;
+        for (const Field& field : fieldCatalogue()) {
+            if (field.shape == FieldShape::itemSlots && categoryOf(field) == key) {
+                fields.push_back(&field);
+            }
         }
+        return fields;
+    };
+    static const std::vector<const Field*> categories[] = {
+        of(itemCategoryKeys[0].key), of(itemCategoryKeys[1].key), of(itemCategoryKeys[2].key),
+        of(itemCategoryKeys[3].key)};
+    for (std::size_t i = 0; i < std::size(itemCategoryKeys); ++i) {
+        if (itemCategoryKeys[i].key == category) return categories[i];
     }
-    return fields;
+    return none;
 }
 
 Json flagsOf(const Field& field, const PartyModel& model, int slot) {
-    const std::vector<std::string> names = flagNames(field, model, slot);
+    const std::vector<std::string>& names = flagNames(field, model, slot);
     Json held = Json::array();
     Json values = Json::array();
     for (int e = 0; e < field.count; ++e) {
@@ -344,7 +356,7 @@ class Importer {
 
     void flags(const Field& field, int slot, const Json& value, const std::string& path) {
         if (!expectObject(value, path)) return;
-        const std::vector<std::string> names = flagNames(field, original_, slot);
+        const std::vector<std::string>& names = flagNames(field, original_, slot);
         std::vector<std::vector<Proposal>> proposals(static_cast<std::size_t>(field.count));
         for (const auto& [key, part] : value.items()) {
             const std::string at = childPath(path, key);
@@ -671,12 +683,16 @@ std::int64_t naturalAge(const PartyModel& model, int slot) {
         static_cast<std::uint16_t>(model.currentYear - model.character(slot).birthYear));
 }
 
-Json exportDocument(const PartyModel& model) {
+Json exportCharacter(const PartyModel& model, int slot) {
+    return characterOf(model, slot);
+}
+
+Json exportDocument(const PartyModel& model, bool withPeople) {
     Json document = Json::object();
     document["format"] = documentFormat;
     document["partei"] = partyOf(model);
     Json people = Json::array();
-    for (int slot = 1; slot <= layout::characterCount; ++slot) {
+    for (int slot = 1; withPeople && slot <= layout::characterCount; ++slot) {
         people.push_back(characterOf(model, slot));
     }
     document["personen"] = std::move(people);

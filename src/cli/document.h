@@ -13,8 +13,11 @@ namespace q4::cli {
 
 inline constexpr std::string_view documentFormat = "q4edit/1";
 
-// Every field of the model; empty slots too, marked "leer".
-Json exportDocument(const PartyModel& model);
+// Every field of the model; empty slots too, marked "leer". Without
+// `withPeople`, "personen" is an empty list.
+Json exportDocument(const PartyModel& model, bool withPeople = true);
+// The entry of one person (1..20) in "personen".
+Json exportCharacter(const PartyModel& model, int slot);
 
 // Applies a document to the model with the rules of the dialogs: each value
 // in the range the dialog keeps it in, rounded as the dialog rounds, a name

@@ -120,18 +120,34 @@ std::vector<int> codesNamed(NameTableId table, std::string_view text) {
     return matches(itemNames(table), text);
 }
 
-std::vector<std::string> flagNames(const Field& field, const PartyModel& model, int slot) {
-    std::vector<std::string> names;
-    if (field.names == NameTableId::skills) {
-        for (const std::string& name : skillNames()) names.push_back(readable(name));
-    } else if (field.names == NameTableId::spellsOfClass) {
-        if (const SpellNames* spells = spellNamesForClass(model.character(slot).classCode)) {
-            for (const std::string& name : *spells) names.push_back(readable(name));
-        }
-    } else {
-        for (std::string_view label : field.elementLabels) names.emplace_back(label);
+const std::vector<std::string>& flagNames(const Field& field, const PartyModel& model, int slot) {
+    // Built once per table: an export asks for them for every character.
+    static const auto fromTable = [](const auto& table) {
+        std::vector<std::string> names;
+        for (const std::string& name : table) names.push_back(readable(name));
+        return names;
+    };
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> skills = fromTable(skillNames());
+    static const std::vector<std::string> spells[] = {
+        fromTable(spellNames1()), fromTable(spellNames2()), fromTable(spellNames3())};
+    if (field.names == NameTableId::skills) return skills;
+    if (field.names == NameTableId::spellsOfClass) {
+        const SpellNames* table = spellNamesForClass(model.character(slot).classCode);
+        if (table == &spellNames1()) return spells[0];
+        if (table == &spellNames2()) return spells[1];
+        if (table == &spellNames3()) return spells[2];
+        return none;
     }
-    return names;
+    static std::vector<std::vector<std::string>> labelled;  // by field, in catalogue order
+    static const bool built = [] {
+        for (const Field& each : fieldCatalogue()) {
+            labelled.emplace_back(each.elementLabels.begin(), each.elementLabels.end());
+        }
+        return true;
+    }();
+    (void)built;
+    return labelled[static_cast<std::size_t>(&field - fieldCatalogue().data())];
 }
 
 bool flagHeld(const Field& field, std::int64_t value) {

@@ -63,7 +63,7 @@ std::string listLine(std::string_view caption, const std::vector<std::string>& n
 
 std::vector<std::string> heldNames(const PartyModel& model, std::string_view id, int slot) {
     const Field& field = catalogueField(id);
-    const std::vector<std::string> names = flagNames(field, model, slot);
+    const std::vector<std::string>& names = flagNames(field, model, slot);
     std::vector<std::string> held;
     for (int e = 0; e < field.count && static_cast<std::size_t>(e) < names.size(); ++e) {
         if (flagHeld(field, fieldValue(model, field, slot, e))) {
