@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/json_reader.h"
+#include "cli/json_text.h"
 #include "cli_fixtures.h"
 #include "savegame/field_catalogue.h"
 
@@ -242,6 +243,17 @@ TEST(DocumentImport, AnotherFormatIsRefusedBeforeAnythingElse) {
         ASSERT_EQ(problems.size(), 1u) << text;
         EXPECT_TRUE(problems[0].path == "/format" || problems[0].path.empty()) << text;
     }
+}
+
+}  // namespace
+}  // namespace q4::cli
+
+namespace q4::cli {
+namespace {
+
+TEST(DocumentExport, TheTextWrittenPersonByPersonIsTheWholeDocument) {
+    const PartyModel model = test::modelOf(test::randomImage(3));
+    EXPECT_EQ(exportText(model), jsonText(exportDocument(model)) + "\n");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // import writes like "Speichern": through the same open checks and save path,
 // and nothing at all when the document, the file or the disk says no.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 
 #include "cli/commands.h"
