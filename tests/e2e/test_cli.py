@@ -74,6 +74,19 @@ def test_the_demos_export_is_valid_against_the_schema():
         assert not jsonschema.Draft202012Validator(schema).is_valid(bad), bad
 
 
+def test_the_documented_example_is_the_demos_own_and_goes_back_unchanged():
+    with open(os.path.join(os.path.dirname(SCHEMA), "saved-game-json.md"), encoding="utf-8") as f:
+        text = f.read()
+    example = text.split("```json\n", 1)[1].split("```", 1)[0]
+    path = demo("EXAMPLE.SAV")
+    before = read_bytes(path)
+    person = json.loads(example)["personen"][0]
+    assert person == export(path)["personen"][person["platz"] - 1], "the example is not the demo's"
+    status, _, err = import_doc(path, example)
+    assert status == 0, err
+    assert read_bytes(path) == before
+
+
 def test_export_then_import_leaves_random_files_byte_identical():
     for seed in range(12):
         path = random_game(seed)
@@ -303,6 +316,7 @@ def main(tests):
 if __name__ == "__main__":
     main([
         test_the_demos_export_is_valid_against_the_schema,
+        test_the_documented_example_is_the_demos_own_and_goes_back_unchanged,
         test_export_then_import_leaves_random_files_byte_identical,
         test_a_document_changing_one_field_changes_exactly_that_fields_bytes,
         test_show_of_the_demo_in_utf8_and_in_the_c_locale,
