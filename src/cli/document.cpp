@@ -87,6 +87,7 @@ Json flagsOf(const Field& field, const PartyModel& model, int slot) {
     const std::vector<std::string>& names = flagNames(field, model, slot);
     Json held = Json::array();
     Json values = Json::array();
+    values.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(field.count));
     for (int e = 0; e < field.count; ++e) {
         const std::int64_t value = fieldValue(model, field, slot, e);
         values.push_back(value);
@@ -99,8 +100,16 @@ Json flagsOf(const Field& field, const PartyModel& model, int slot) {
     return flags;
 }
 
-Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
+// An object with room for `keys` entries, so that filling it does not grow it
+// step by step (an export builds some eight hundred of them).
+Json objectFor(std::size_t keys) {
     Json object = Json::object();
+    object.get_ref<Json::object_t&>().reserve(keys);
+    return object;
+}
+
+Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
+    Json object = objectFor(10);
     object["nummer"] = item + 1;
     for (const Field* field : fieldsOfCategory(category)) {
         const std::string key(keyInCategory(*field));
@@ -142,7 +151,7 @@ Json valueOf(const Field& field, const PartyModel& model, int slot) {
 }
 
 Json characterOf(const PartyModel& model, int slot) {
-    Json person = Json::object();
+    Json person = objectFor(40);
     person["platz"] = slot;
     person["leer"] = slotIsEmpty(model, slot);
     std::set<std::string_view> categoriesDone;

@@ -102,11 +102,12 @@ const std::vector<std::string>& itemNames(NameTableId id) {
 
 }  // namespace
 
-std::string codeName(NameTableId table, std::int64_t code) {
-    if (itemTable(table) == nullptr) return "";
+const std::string& codeName(NameTableId table, std::int64_t code) {
+    static const std::string none;
+    if (itemTable(table) == nullptr) return none;
     if (table == NameTableId::weaponSpecials) code &= slayerBits;
     const std::vector<std::string>& names = itemNames(table);
-    if (code < 0 || code >= static_cast<std::int64_t>(names.size())) return "";
+    if (code < 0 || code >= static_cast<std::int64_t>(names.size())) return none;
     return names[static_cast<std::size_t>(code)];
 }
 

@@ -15,7 +15,7 @@ namespace q4::cli {
 
 // The name of a code of an item field ("" for 0 and for codes the table has
 // no name for). For weapon specials, the slayer code (bits 0..5) counts.
-std::string codeName(NameTableId table, std::int64_t code);
+const std::string& codeName(NameTableId table, std::int64_t code);
 // The highest code with a name: the lists of the dialogs offer 0..this.
 int lastNamedCode(NameTableId table);
 // The codes named `text`: the exact spelling first, else without regard to

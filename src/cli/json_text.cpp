@@ -9,7 +9,7 @@ namespace q4::cli {
 
 namespace {
 
-constexpr int indentWidth = 2;
+constexpr std::size_t indentWidth = 2;
 
 // DEL as \u007f and C1 (UTF-8 C2 80 .. C2 9F) as \u0080 .. \u009f: inside a
 // JSON string, which is the only place these bytes can stand, that is the
@@ -36,33 +36,73 @@ std::string withoutRawControls(std::string raw) {
     return text;
 }
 
+// Writes values compactly into one string through one serializer of the
+// library: Json::dump would set up a new one (and its buffers) for every
+// value, which costs more than the writing for the small values here.
+class CompactWriter {
+  public:
+    explicit CompactWriter(std::string& out)
+        : out_(out),
+          serializer_(nlohmann::detail::output_adapter<char>(out), ' ',
+                      Json::error_handler_t::replace) {}
+    void value(const Json& value) { serializer_.dump(value, false, false, 0); }
+    void text(std::string_view text) { out_ += text; }
+    void indent(std::size_t level) { out_.append(level * indentWidth, ' '); }
+
+  private:
+    std::string& out_;
+    nlohmann::detail::serializer<Json> serializer_;
+};
+
+// A container of plain values only (a pair, a list of flags, an item slot)
+// stands on one line; any other is spread over lines, one entry each.
+bool onOneLine(const Json& value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](const Json& entry) { return entry.is_structured() && !entry.empty(); });
+}
+
+void write(CompactWriter& out, const Json& value, std::size_t level) {
+    if (!value.is_structured() || value.empty() || onOneLine(value)) {
+        out.value(value);
+        return;
+    }
+    const bool object = value.is_object();
+    out.text(object ? "{" : "[");
+    for (auto entry = value.begin(); entry != value.end(); ++entry) {
+        out.text(entry == value.begin() ? "\n" : ",\n");
+        out.indent(level + 1);
+        if (object) {
+            out.value(Json(entry.key()));
+            out.text(": ");
+        }
+        write(out, *entry, level + 1);
+    }
+    out.text("\n");
+    out.indent(level);
+    out.text(object ? "}" : "]");
+}
+
 }  // namespace
 
 std::string jsonText(const Json& value, int level) {
-    std::string raw =
-        withoutRawControls(value.dump(indentWidth, ' ', false, Json::error_handler_t::replace));
-    if (level == 0) return raw;
-    std::string indent(static_cast<std::size_t>(level * indentWidth) + 1, ' ');
-    indent[0] = '\n';
     std::string text;
-    text.reserve(raw.size() + raw.size() / 4);
-    std::size_t from = 0;
-    for (std::size_t at; (at = raw.find('\n', from)) != std::string::npos; from = at + 1) {
-        text.append(raw, from, at - from);
-        text += indent;
+    {
+        CompactWriter writer(text);
+        write(writer, value, static_cast<std::size_t>(level));
     }
-    text.append(raw, from, std::string::npos);
-    return text;
+    return withoutRawControls(std::move(text));
 }
 
 std::string exportText(const PartyModel& model) {
     // The head of the document with an empty list of people, then the people.
-    Json head = exportDocument(model, false);
-    const Json format = head["format"];
+    const Json head = exportDocument(model, false);
     std::string text;
-    text.reserve(12 * 1024 * layout::characterCount);  // about what the people take
-    text += "{\n  \"format\": " + jsonText(format, 1) +
-            ",\n  \"partei\": " + jsonText(head["partei"], 1) + ",\n  \"personen\": [";
+    text.reserve(6 * 1024 * layout::characterCount);  // about what the people take
+    text += "{\n  \"format\": ";
+    text += jsonText(head["format"], 1);
+    text += ",\n  \"partei\": ";
+    text += jsonText(head["partei"], 1);
+    text += ",\n  \"personen\": [";
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
         text += slot == 1 ? "\n    " : ",\n    ";
         text += jsonText(exportCharacter(model, slot), 2);
