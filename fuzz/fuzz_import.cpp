@@ -153,7 +153,11 @@ std::string documentFrom(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || data[0] % 2 == 0)
         return std::string(reinterpret_cast<const char*>(data), size);
     Choices choices{data + 1, size - 1};
+    // The party and one person of the export: small enough to be quick, and
+    // every kind of field is in it.
     q4::cli::Json document = fixedExport();
+    q4::cli::Json person = document["personen"][choices.next() % 20];
+    document["personen"] = q4::cli::Json::array({std::move(person)});
     for (int n = 1 + choices.next() % 4; n > 0; --n) mutate(document, choices);
     return document.dump(-1, ' ', false, q4::cli::Json::error_handler_t::replace);
 }

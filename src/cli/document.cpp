@@ -515,84 +515,65 @@ class Importer {
 
     void itemSlot(std::string_view category, int slot, int item, const Json& object,
                   const std::string& path) {
-        std::map<std::string, const Field*> byKey;
+        std::map<std::string, const Field*, std::less<>> byKey;
+        const Field* special = nullptr;  // weapons only: slayer code and two flags in one byte
         for (const Field* field : fieldsOfCategory(category)) {
             byKey[std::string(keyInCategory(*field))] = field;
+            if (isWeaponSpecial(*field)) special = field;
         }
         std::map<const Field*, std::vector<Proposal>> proposals;
-        const Field* special = nullptr;
         std::optional<bool> broken;
         std::optional<bool> cursed;
-        std::string brokenPath;
-        std::string cursedPath;
         for (const auto& [key, value] : object.items()) {
             const std::string at = childPath(path, key);
             if (key == "nummer") continue;
-            std::string base = key;
-            const bool isName = key.size() > 5 && key.ends_with("_name");
-            if (isName) base = key.substr(0, key.size() - 5);
-            const auto found = byKey.find(base);
-            const bool flagKey = (key == "defekt" || key == "verflucht");
-            const Field* weaponSpecial = nullptr;
-            for (const auto& entry : byKey) {
-                if (isWeaponSpecial(*entry.second)) weaponSpecial = entry.second;
-            }
-            if (flagKey && weaponSpecial != nullptr) {
-                special = weaponSpecial;
+            if (special != nullptr && (key == "defekt" || key == "verflucht")) {
                 (key == "defekt" ? broken : cursed) = flag(value, at);
-                (key == "defekt" ? brokenPath : cursedPath) = at;
                 continue;
             }
+            const bool isName = key.size() > 5 && key.ends_with("_name");
+            const auto found = byKey.find(isName ? key.substr(0, key.size() - 5) : key);
             if (found == byKey.end() || (isName && found->second->names == NameTableId::none)) {
                 problem(at, "unbekannter Schlüssel");
                 continue;
-            }
-            const Field& field = *found->second;
-            std::int64_t current = fieldValue(original_, field, slot, item);
-            if (isWeaponSpecial(field)) {
-                special = &field;
-                current &= slayerBits;
             }
             if (isName && !value.is_string() && !value.is_null()) {
                 problem(at, "erwartet einen Namen oder null, nicht " + shown(value));
                 continue;
             }
+            const Field& field = *found->second;
+            std::int64_t current = fieldValue(original_, field, slot, item);
+            if (&field == special) current &= slayerBits;
             if (auto proposed = code(field, current, value, at)) {
                 proposals[&field].push_back({at, *proposed});
             }
         }
         for (const auto& [field, list] : proposals) {
-            if (field == special) continue;
-            settle(*field, slot, item, list);
+            if (field != special) settle(*field, slot, item, list);
         }
         if (special != nullptr)
-            weaponSpecial(*special, slot, item, proposals[special], broken, cursed, brokenPath,
-                          cursedPath);
+            weaponSpecial(*special, slot, item, proposals[special], broken, cursed);
     }
 
-    // The slayer code from its proposals, the two flags from theirs, as one byte.
+    // The slayer code from its proposals and the two flags, as one byte.
     void weaponSpecial(const Field& field, int slot, int item, const std::vector<Proposal>& slayer,
-                       std::optional<bool> broken, std::optional<bool> cursed,
-                       const std::string& brokenPath, const std::string& cursedPath) {
+                       std::optional<bool> broken, std::optional<bool> cursed) {
         const std::int64_t current = fieldValue(original_, field, slot, item);
-        std::int64_t byte = current;
-        const std::size_t before = problems_.size();
-        std::optional<std::int64_t> code;
+        const Proposal* change = nullptr;
         for (const Proposal& proposal : slayer) {
             if (proposal.value == (current & slayerBits)) continue;
-            if (code && *code != proposal.value) {
-                problem(proposal.path, "widerspricht dem anderen Schlüssel (" +
+            if (change != nullptr && change->value != proposal.value) {
+                problem(proposal.path, "widerspricht " + change->path + " (" +
                                            std::to_string(proposal.value) + " gegen " +
-                                           std::to_string(*code) + ")");
+                                           std::to_string(change->value) + ")");
+                return;
             }
-            code = proposal.value;
+            if (change == nullptr) change = &proposal;
         }
-        if (problems_.size() != before) return;
-        (void)brokenPath;
-        (void)cursedPath;
-        if (code) byte = (byte & ~slayerBits) | *code;
-        if (broken) byte = *broken ? (byte | brokenBit) : (byte & ~brokenBit);
-        if (cursed) byte = *cursed ? (byte | cursedBit) : (byte & ~cursedBit);
+        std::int64_t byte = current;
+        if (change != nullptr) byte = (byte & ~std::int64_t{slayerBits}) | change->value;
+        if (broken) byte = *broken ? (byte | brokenBit) : (byte & ~std::int64_t{brokenBit});
+        if (cursed) byte = *cursed ? (byte | cursedBit) : (byte & ~std::int64_t{cursedBit});
         if (byte != current) setFieldValue(model_, field, slot, item, byte);
     }
 

@@ -15,15 +15,15 @@
 namespace {
 
 // Writes what a command without the full screen produced; a failed write
-// (a full disk, a closed pipe) is an error of its own.
-int finish(const q4::cli::Output& output, int status) {
+// (a full disk) is an error of its own, reported with `trouble` (diff: 2).
+int finish(const q4::cli::Output& output, int status, int trouble = 1) {
     using namespace q4;
     if (int failed = writeAllText(1, output.out); failed != 0) {
         writeAllText(2, output.err);
         writeAllText(2, cli::forTerminal("q4edit: Die Ausgabe kann nicht geschrieben werden: " +
                                              systemErrorText(failed) + "\n",
                                          output.charset));
-        return status == 0 ? 1 : status;
+        return trouble;
     }
     writeAllText(2, output.err);
     return status;
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::edit:
             break;
         default:
-            return finish(output, runScriptCommand(commandLine, output));
+            return finish(output, runScriptCommand(commandLine, output),
+                          commandLine.action == CommandLine::Action::diff ? 2 : 1);
     }
 
     bool quitBySignal = false;

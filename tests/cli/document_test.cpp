@@ -205,6 +205,8 @@ TEST(DocumentImport, EveryProblemIsListedWithItsPathAndNothingIsTaken) {
          "1 bis 9"},
         {R"("personen":[{"platz":1,"waffen":[{"nummer":1,"art":2,"art_name":"Dolch"}]}])",
          "/personen/0/waffen/0/art_name", "widerspricht /personen/0/waffen/0/art"},
+        {R"("personen":[{"platz":1,"waffen":[{"nummer":1,"special":2,"special_name":"Käferkiller"}]}])",
+         "/personen/0/waffen/0/special_name", "widerspricht /personen/0/waffen/0/special"},
         {R"("personen":[{"platz":1,"waffen":[{"nummer":1,"defekt":1}]}])",
          "/personen/0/waffen/0/defekt", "true oder false"},
         {R"("personen":[{"platz":1,"verschiedenes":[{"nummer":1,"anwendungen":64}]}])",
