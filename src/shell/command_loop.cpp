@@ -16,7 +16,7 @@ constexpr std::uint8_t desktopAttr = 0x30;  // black on cyan below the menu bar
 bool guardHolds(const App& app, Guard guard) {
     switch (guard) {
         case Guard::gameOpen:
-            return !app.saveFilePath.empty();
+            return app.game.has_value();
         case Guard::characterSelected:
             return app.currentCharacter != 0;
         case Guard::spellCaster:
@@ -73,12 +73,9 @@ std::vector<EditCommand> editCommands() {
 
 void startUp(App& app) {
     Toolkit& tk = app.toolkit;
-    app.menuResultArray.fill(0);
-    tk.setMenuResultArray(app.menuResultArray);
     tk.setMenuBarSettings(MenuBarSettings{});
     tk.setWindowShadow(2);
     tk.setDialogPalette(1);
-    tk.setCursorCallback([&tk](int visible) { tk.screen().cursor.visible = visible != 0; });
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
     app.party = PartyModel{};
@@ -90,7 +87,7 @@ bool dispatch(App& app, const std::vector<EditCommand>& commands, int menuNumber
     switch (menuNumber) {
         case menu::file:
             if (entryNumber == 1) openCommand(app);
-            if (entryNumber == 2 && !app.saveFilePath.empty()) saveCommand(app);
+            if (entryNumber == 2 && app.game) saveCommand(app);
             return entryNumber != 4;
         case menu::personsLow:
         case menu::personsHigh:
@@ -109,10 +106,10 @@ void commandLoop(App& app, const std::vector<EditCommand>& commands) {
     Toolkit& tk = app.toolkit;
     for (;;) {
         drawStatusLine(app);
-        tk.runMenuBar();
+        const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
-        if (tk.lastKey() != key::enter) continue;
-        if (!dispatch(app, commands, app.menuResultArray[0], app.menuResultArray[1])) return;
+        if (!choice) continue;
+        if (!dispatch(app, commands, choice->menu, choice->entry)) return;
         if (tk.quitRequested()) return;
     }
 }
