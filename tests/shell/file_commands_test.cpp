@@ -43,7 +43,7 @@ class FileCommandsTest : public ShellTest {
     void startAppWithCalls() {
         app_ = std::make_unique<App>(toolkit_, files_, calls_);
         startUp(*app_);
-        commands_ = editCommands();
+        menus_ = commandMenus();
     }
     FailingCalls calls_;
 };
