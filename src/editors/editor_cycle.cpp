@@ -21,7 +21,7 @@ void addControls(Toolkit& toolkit, const EditorLayout& layout, EditorValues& val
     for (const ControlSpec& control : layout.controls) {
         if (const auto* field = std::get_if<NumberFieldSpec>(&control)) {
             toolkit.addNumberField(field->labelRow, field->labelCol, field->label, field->fieldRow,
-                                   field->fieldCol, 'N', field->width, 0, values.texts[text++]);
+                                   field->fieldCol, field->width, values.texts[text++]);
         } else if (const auto* button = std::get_if<ButtonSpec>(&control)) {
             toolkit.addButton(button->row, button->col, button->caption);
         } else if (const auto* list = std::get_if<CheckListSpec>(&control)) {
@@ -66,9 +66,8 @@ bool runEditorCycle(Toolkit& toolkit, const EditorLayout& layout, EditorValues& 
     }
     if (layout.fieldWidthLimit) toolkit.setFieldWidthLimit(*layout.fieldWidthLimit);
 
-    int row = layout.row;
-    int col = layout.col;
-    toolkit.openDialog(row, col, layout.height, layout.width, layout.title, layout.framed);
+    toolkit.openDialog(layout.row, layout.col, layout.height, layout.width, layout.title,
+                       layout.framed);
     addControls(toolkit, layout, values);
     if (layout.normalisation == Normalisation::alsoBeforeFirstRun) {
         normaliseAll(layout, values.texts);

@@ -28,11 +28,10 @@ void addControls(Toolkit& toolkit, FileDialogState& state, const PathStyle& styl
     toolkit.drawFrame(5, 2, 11, 17);
     toolkit.drawFrame(5, 19, 11, 17);
     toolkit.drawFrame(2, 2, 3, 40);
-    toolkit.addTextField(2, 3, "Datei^name", 3, 3, 'A', static_cast<int>(style.maxPath),
-                         state.pathText);
-    toolkit.addListBox(5, 3, "^Dateien", 6, 3, 14, state.fileNames, state.selectedFile, 0);
+    toolkit.addTextField(2, 3, "Datei^name", 3, 3, static_cast<int>(style.maxPath), state.pathText);
+    toolkit.addListBox(5, 3, "^Dateien", 6, 3, 14, state.fileNames, state.selectedFile);
     toolkit.addListBox(5, 20, "^Verzeichnisse", 6, 20, 14, state.directoryNames,
-                       state.selectedDirectory, 0);
+                       state.selectedDirectory);
     toolkit.addButton(6, 38, "  ^Ok  ");
     const int shadow = toolkit.dialogPalette() == shadowedButtonsScheme ? 1 : 0;
     toolkit.addButton(6 + 2 + shadow, 38, " ^Abbrechen ");
@@ -48,32 +47,28 @@ void showInformationLine(Toolkit& toolkit, FileServices& files, FileDialogState&
 
 enum class Outcome { none, accepted, cancelled };
 
-struct Choice {
-    Outcome outcome = Outcome::none;
-    int newFileFlag = 0;
-};
-
-Choice onEnterInPathField(Toolkit& toolkit, FileServices& files, FileDialogState& state,
-                          KeyCode pressed) {
+Outcome onEnterInPathField(Toolkit& toolkit, FileServices& files, FileDialogState& state,
+                           KeyCode pressed) {
     applyEnterRules(state, files.style());
     const bool refreshed = refreshLists(state, files);
     toolkit.redrawControls();
     // A path that cannot be split is never accepted, even as a new file.
-    if (!refreshed || pressed != key::enter) return {};
+    if (!refreshed || pressed != key::enter) return Outcome::none;
     const PathStyle& style = files.style();
-    if (files.fileExists(nativeText(style, state.pathText))) return {Outcome::accepted, 0};
+    if (files.fileExists(nativeText(style, state.pathText))) return Outcome::accepted;
+    // A new file's name, in a directory that exists.
     if (!hasWildcard(state.pathText) &&
         files.directoryExists(nativeText(style, state.drivePart + state.directoryPart))) {
-        return {Outcome::accepted, -1};
+        return Outcome::accepted;
     }
-    return {};
+    return Outcome::none;
 }
 
-Choice onFileChosen(FileServices& files, FileDialogState& state) {
+Outcome onFileChosen(FileServices& files, FileDialogState& state) {
     const std::string* name = state.highlightedFile();
-    if (name == nullptr || !files.splitPath(state.pathText).ok()) return {};
+    if (name == nullptr || !files.splitPath(state.pathText).ok()) return Outcome::none;
     state.pathText = state.drivePart + state.directoryPart + *name;
-    return {Outcome::accepted, 0};
+    return Outcome::accepted;
 }
 
 void onDirectoryChosen(Toolkit& toolkit, FileServices& files, FileDialogState& state) {
@@ -88,7 +83,7 @@ void onDirectoryChosen(Toolkit& toolkit, FileServices& files, FileDialogState& s
     toolkit.focusControl(directoryList);
 }
 
-Choice runOnce(Toolkit& toolkit, FileServices& files, FileDialogState& state, bool fieldEnabled) {
+Outcome runOnce(Toolkit& toolkit, FileServices& files, FileDialogState& state, bool fieldEnabled) {
     state.shownFile = 0;
     toolkit.enableControl(fileList, state.fileCount != 0);
     toolkit.enableControl(okButton, state.fileCount != 0);
@@ -103,54 +98,46 @@ Choice runOnce(Toolkit& toolkit, FileServices& files, FileDialogState& state, bo
     const KeyCode pressed = toolkit.lastPressedKey();
     toolkit.setIdleCallback(nullptr);
 
-    if (ending == key::escape) return {Outcome::cancelled, 0};
-    if (ending != key::enter) return {};
+    if (ending == key::escape) return Outcome::cancelled;
+    if (ending != key::enter) return Outcome::none;
     switch (control) {
         case pathField:
             return onEnterInPathField(toolkit, files, state, pressed);
         case fileList:
-            return pressed == key::enter ? onFileChosen(files, state) : Choice{};
+            return pressed == key::enter ? onFileChosen(files, state) : Outcome::none;
         case okButton:
             return onFileChosen(files, state);
         case directoryList:
             if (pressed == key::enter) onDirectoryChosen(toolkit, files, state);
-            return {};
+            return Outcome::none;
         case cancelButton:
-            return {Outcome::cancelled, 0};
+            return Outcome::cancelled;
         default:
-            return {};
+            return Outcome::none;
     }
 }
 
 }  // namespace
 
-bool selectFile(Toolkit& toolkit, FileServices& files, std::string_view title, std::string& path,
-                std::string_view defaultExtension, int& newFileFlag, bool& openCancelled) {
+std::optional<std::string> selectFile(Toolkit& toolkit, FileServices& files, std::string_view title,
+                                      std::string_view startPath, std::string_view defaultExtension,
+                                      NameField nameField) {
     const PathStyle& style = files.style();
     FileDialogState state;
-    state.pathText = shownText(style, path).value_or("");
+    state.pathText = shownText(style, startPath).value_or("");
     state.defaultExtension = std::string(defaultExtension);
     state.fileNames[0] = state.directoryNames[0] = noEntriesText;  // until a refresh lists
     refreshLists(state, files);
 
-    int row = 0;
-    int col = 0;
-    toolkit.openDialog(row, col, 18, 54, title, -1);
+    toolkit.openDialog(0, 0, 18, 54, title, -1);
     addControls(toolkit, state, style);
 
-    const bool fieldEnabled = newFileFlag == 0;
-    Choice choice;
-    while (choice.outcome == Outcome::none) {
-        choice = runOnce(toolkit, files, state, fieldEnabled);
-    }
+    const bool fieldEnabled = nameField == NameField::enabled;
+    Outcome outcome = Outcome::none;
+    while (outcome == Outcome::none) outcome = runOnce(toolkit, files, state, fieldEnabled);
     toolkit.closeDialog();
-    if (choice.outcome == Outcome::cancelled) {
-        openCancelled = true;
-        return false;
-    }
-    path = nativeText(style, state.pathText);
-    newFileFlag = choice.newFileFlag;
-    return true;
+    if (outcome == Outcome::cancelled) return std::nullopt;
+    return nativeText(style, state.pathText);
 }
 
 }  // namespace q4

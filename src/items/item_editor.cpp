@@ -156,9 +156,7 @@ class ItemEditor {
         rememberBuildState();
 
         const ItemEditorDescription& d = description_;
-        int row = d.row;
-        int col = d.col;
-        toolkit_.openDialog(row, col, d.height, d.width, d.title, -1);
+        toolkit_.openDialog(d.row, d.col, d.height, d.width, d.title, -1);
         toolkit_.setListHeight(listHeight);
         // A move in any list ends the run, so the name line and, in the Nummer
         // list, the shown slot follow the highlight at once.
@@ -176,8 +174,8 @@ class ItemEditor {
         builtListChoices_ = listChoices_;
         if (d.charges) {
             const ItemControlPlace& p = d.charges->place;
-            toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col, 'N',
-                                    d.charges->width, 0, slot.chargesText);
+            toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col, d.charges->width,
+                                    slot.chargesText);
         }
         expectControl(toolkit_.addButton(buttonRow, okCol, okCaption), d.okControl);
         expectControl(toolkit_.addButton(buttonRow, cancelCol, cancelCaption), d.cancelControl);
@@ -192,7 +190,7 @@ class ItemEditor {
     void addListBox(const ItemListBox& list, std::span<const std::string> items, int& selection) {
         const ItemControlPlace& p = list.place;
         toolkit_.addListBox(p.labelRow, p.labelCol, p.label, p.row, p.col, list.width, items,
-                            selection, 0);
+                            selection);
     }
 
     static void expectControl(int added, int expected) {

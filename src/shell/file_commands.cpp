@@ -34,7 +34,7 @@ constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert:";
 bool confirmOverwrite(App& app) {
     std::vector<std::string> lines{
         toCp437("Ein anderes Programm hat diese Datei seit dem Laden verändert:")};
-    for (std::string& line : pathLines(app.saveFilePath)) lines.push_back(line);
+    for (std::string& line : pathLines(app.game->path())) lines.push_back(line);
     lines.push_back("");
     lines.push_back(toCp437("Mit dem Stand des Editors überschreiben?"));
     int choice = app.toolkit.messageBox(toCp437(" Datei verändert "), lines,
@@ -67,33 +67,23 @@ bool openSavedGame(App& app, const std::string& path) {
         return false;
     }
     app.game.emplace(std::move(game));
-    app.saveFilePath = path;
     app.party = party;
     setRoster(app, names);
     return true;
 }
 
 void openCommand(App& app) {
-    const std::string remembered = app.saveFilePath;
     useDialogDisplaySettings(app);
-    std::string path = "*.sav";
-    int newFileFlag = 0;  // always 0, so the name field is always enabled
-    bool accepted = selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), path, ".SAV",
-                               newFileFlag, app.openCancelled);
-    if (accepted && !app.openCancelled && !path.empty()) {
-        app.newFileFlag = newFileFlag;
-        if (!openSavedGame(app, path)) app.saveFilePath = remembered;
-    } else {
-        app.saveFilePath = remembered;
-    }
-    app.openCancelled = false;
+    const std::optional<std::string> path =
+        selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), "*.sav", ".SAV");
+    if (path && !path->empty()) openSavedGame(app, *path);
 }
 
 void saveCommand(App& app) {
     if (!app.game) return;
     Result<bool> changed = fileChangedSinceLoad(*app.game);
     if (!changed.ok()) {
-        report(app, notSaved, app.saveFilePath, changed.error().reason);
+        report(app, notSaved, app.game->path(), changed.error().reason);
         return;
     }
     OnChangedFile onChanged = OnChangedFile::refuse;
@@ -102,7 +92,7 @@ void saveCommand(App& app) {
         onChanged = OnChangedFile::overwrite;
     }
     Status saved = saveSavedGame(*app.game, app.party, onChanged);
-    if (!saved.ok()) report(app, notSaved, app.saveFilePath, saved.error().reason);
+    if (!saved.ok()) report(app, notSaved, app.game->path(), saved.error().reason);
 }
 
 }  // namespace q4

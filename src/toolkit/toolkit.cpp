@@ -50,10 +50,6 @@ bool Toolkit::inputPending() {
     return impl_->input.inputPending();
 }
 
-void Toolkit::setCursorCallback(std::function<void(int visible)> callback) {
-    impl_->input.setCursorCallback(std::move(callback));
-}
-
 void Toolkit::setIdleCallback(std::function<void()> callback) {
     impl_->input.setIdleCallback(std::move(callback));
 }
@@ -91,8 +87,8 @@ void Toolkit::setGreyPalette(bool on) {
 
 // ----- dialogs ------------------------------------------------------------
 
-void Toolkit::openDialog(int& row, int& col, int height, int width, std::string_view title,
-                         int framed) {
+WindowPosition Toolkit::openDialog(int row, int col, int height, int width, std::string_view title,
+                                   int framed) {
     height = std::clamp(height, 1, Screen::rows);
     width = std::clamp(width, 1, Screen::cols);
     if (row == 0) row = (Screen::rows - height) / 2 + 1;
@@ -101,11 +97,11 @@ void Toolkit::openDialog(int& row, int& col, int height, int width, std::string_
     impl_->dialogs.push_back(std::make_unique<Dialog>(
         impl_->screen, dialogColours(impl_->palette), WindowPlacement{row, col, height, width},
         title, framed != 0, impl_->windowShadow == 2));
+    return {row, col};
 }
 
 int Toolkit::addNumberField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                            int fieldCol, char /*format: always numeric*/, int width,
-                            int /*decimals: the text is edited as typed*/, std::string& editText) {
+                            int fieldCol, int width, std::string& editText) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<EntryField>(HotKeyText::parse(label), labelRow, labelCol,
@@ -113,13 +109,12 @@ int Toolkit::addNumberField(int labelRow, int labelCol, std::string_view label, 
 }
 
 int Toolkit::addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                          int fieldCol, char format, int maxLength, std::string& text) {
+                          int fieldCol, int maxLength, std::string& text) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     const int shown = std::min(maxLength, impl_->fieldWidthLimit);
     return d->add(std::make_unique<EntryField>(HotKeyText::parse(label), labelRow, labelCol,
-                                               fieldRow, fieldCol, shown, maxLength, format == 'N',
-                                               text));
+                                               fieldRow, fieldCol, shown, maxLength, false, text));
 }
 
 int Toolkit::addButton(int row, int col, std::string_view caption) {
@@ -141,8 +136,8 @@ int Toolkit::addCheckList(int labelRow, int labelCol, std::string_view label, in
 }
 
 int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
-                        int listCol, int width, std::span<const std::string> items, int& selection,
-                        int /*style: one look for all lists*/) {
+                        int listCol, int width, std::span<const std::string> items,
+                        int& selection) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
@@ -180,10 +175,7 @@ int Toolkit::Impl::run() {
         lastKey = lastPressedKey = key::escape;
         return 0;
     }
-    // The cursor callback first: the program may hide the cursor there, and the
-    // focused field then shows it again at its caret.
-    if (!input.quitRequested()) input.startWaiting();
-    d->beginRun();
+    d->beginRun();  // shows the cursor at the focused field's caret, hides it elsewhere
     for (;;) {
         const auto event = input.next();
         if (!event) {  // the program is asked to end: every dialog cancels
@@ -224,9 +216,6 @@ void Toolkit::closeDialogKeepScreen() {
 
 // ----- menu bar -----------------------------------------------------------
 
-void Toolkit::setMenuResultArray(MenuResultArray& result) {
-    impl_->menuBar.setResultArray(&result);
-}
 void Toolkit::setMenuBarSettings(const MenuBarSettings& settings) {
     impl_->menuBar.setSettings(settings);
 }
@@ -241,8 +230,10 @@ void Toolkit::addMenu(std::string_view title, std::vector<MenuEntry> entries) {
     impl_->menuBar.draw(impl_->screen);
 }
 
-void Toolkit::runMenuBar() {
-    impl_->lastKey = impl_->lastPressedKey = impl_->menuBar.run(impl_->input, impl_->screen);
+std::optional<MenuChoice> Toolkit::runMenuBar() {
+    const MenuBar::Outcome outcome = impl_->menuBar.run(impl_->input, impl_->screen);
+    impl_->lastKey = impl_->lastPressedKey = outcome.key;
+    return outcome.choice;
 }
 
 }  // namespace q4

@@ -43,7 +43,7 @@ class FileCommandsTest : public ShellTest {
     void startAppWithCalls() {
         app_ = std::make_unique<App>(toolkit_, files_, calls_);
         startUp(*app_);
-        commands_ = editCommands();
+        menus_ = commandMenus();
     }
     FailingCalls calls_;
 };
@@ -56,10 +56,10 @@ TEST_F(FileCommandsTest, ACancelledOpenKeepsTheGameTheSelectionAndUnsavedChanges
     app_->party.character(1).attrFirst[0] = 55;
     terminal_.key(key::escape);
     openCommand(*app_);
-    EXPECT_EQ(app_->saveFilePath, path);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), path);
     EXPECT_EQ(app_->currentCharacter, 1);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 55);
-    EXPECT_FALSE(app_->openCancelled);
     // The display settings of the command stay for the rest of the run.
     EXPECT_TRUE(terminal_.greyPalette());
     EXPECT_EQ(toolkit_.dialogPalette(), 6);
@@ -72,7 +72,8 @@ TEST_F(FileCommandsTest, AnOpenAcceptedInTheDialogLoadsTheTypedFile) {
     std::string second = writeGame("B.SAV", SavedGameBytes().name(1, "Zordan"));
     terminal_.type(second).key(key::enter);
     openCommand(*app_);
-    EXPECT_EQ(app_->saveFilePath, second);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), second);
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'Z');
 }
@@ -85,7 +86,8 @@ TEST_F(FileCommandsTest, ATypedNameOfAMissingFileIsRefusedAndNothingIsCreated) {
     terminal_.type(missing).key(key::enter).pause().key(key::enter);
     openCommand(*app_);
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(app_->saveFilePath, path);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), path);
     EXPECT_TRUE(someScreenShowed("NEU.SAV"));
 }
 

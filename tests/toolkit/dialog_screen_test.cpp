@@ -40,9 +40,9 @@ struct EveryControl {
         tk.setWindowShadow(shadow);
         tk.setListHeight(4);
         tk.openDialog(row, col, 18, 60, " Alles ", 1);
-        tk.addNumberField(2, 2, "^Zahl", 2, 10, 'N', 4, 0, number);            // 1
-        tk.addTextField(3, 2, "^Name", 3, 10, 'A', 40, name);                  // 2
-        tk.addListBox(5, 2, "^Liste", 6, 2, 10, items, selection, 0);          // 3
+        tk.addNumberField(2, 2, "^Zahl", 2, 10, 4, number);                    // 1
+        tk.addTextField(3, 2, "^Name", 3, 10, 40, name);                       // 2
+        tk.addListBox(5, 2, "^Liste", 6, 2, 10, items, selection);             // 3
         tk.addCheckList(5, 20, "^Marken", 6, 20, cp("Rot:Grün:Blau"), marks);  // 4
         tk.addButton(14, 10, "  ^Ok  ");                                       // 5
         tk.addButton(14, 25, cp(" ^Öffnen "));                                 // 6
@@ -172,7 +172,7 @@ TEST(DialogScreen, CloseDialogRestoresExactlyTheCellsBeneathShadowIncluded) {
     std::string text = " 1";
     int row = 0, col = 0;
     tk.openDialog(row, col, 10, 30, " Test ", 1);
-    tk.addNumberField(2, 2, "^Wert", 2, 10, 'N', 4, 0, text);
+    tk.addNumberField(2, 2, "^Wert", 2, 10, 4, text);
     tk.addButton(5, 5, " ^Ok ");
     // A nested window on top, closed first.
     int r2 = 2, c2 = 60;
