@@ -3,8 +3,10 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "items/item_names.h"
+#include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
 
 namespace q4 {
@@ -342,6 +344,25 @@ TEST(ItemNameTables, HoldEveryTextAtItsCode) {
             EXPECT_EQ(trimmedUtf8(table().entry(code)), expected[k]) << "code " << code;
         }
     }
+}
+
+// The catalogue names, for each item byte, the table the editors show it by.
+TEST(ItemNameTables, AreTheTablesTheCatalogueNamesForEveryItemByte) {
+    const std::pair<ItemCategory, std::vector<const char*>> categories[] = {
+        {ItemCategory::weapon, {"waffen.attribut", "waffen.art", "waffen.special"}},
+        {ItemCategory::armour, {"ruestungen.attribut", "ruestungen.art"}},
+        {ItemCategory::accessory, {"accessoires.attribut", "accessoires.art"}},
+        {ItemCategory::misc, {"verschiedenes.gegenstand", "verschiedenes.zauber"}},
+    };
+    for (const auto& [category, ids] : categories) {
+        const std::span<const ItemNamePart> parts = itemNameParts(category);
+        ASSERT_EQ(parts.size(), ids.size());
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            EXPECT_EQ(itemNameTable(catalogueField(ids[k]).names), &parts[k].table()) << ids[k];
+        }
+    }
+    EXPECT_EQ(itemNameTable(catalogueField("verschiedenes.anwendungen").names), nullptr);
+    EXPECT_EQ(itemNameTable(catalogueField("talente").names), nullptr);
 }
 
 TEST(ItemNameTables, KeepEqualTextsAsDifferentCodes) {
