@@ -78,7 +78,7 @@ def edit_stock(twins, name, hot_key, label, value):
 
 
 def one_pair(path, number):
-    """Returns the names of the instances whose edit was lost without a question."""
+    """Returns (the instances whose edit was lost without a question, the number that asked)."""
     gold, gems = 100000 + number, 200000 + number
     twins = Twins("%s %s" % (Q4EDIT, shlex_quote(path)))
     try:
@@ -110,8 +110,9 @@ def one_pair(path, number):
             if settled.get(name) == "saved" and stock(data, offset) != value:
                 del settled[name]
         lost = [name for name in edits if name not in settled]
-        assert list(settled.values()).count("asked") < 2, "both instances asked; neither saved"
-        return lost
+        asked = list(settled.values()).count("asked")
+        assert asked < 2, "both instances asked; neither saved"
+        return lost, asked
     finally:
         twins.close()
 
@@ -119,14 +120,16 @@ def one_pair(path, number):
 def test_two_instances_saving_together_lose_no_edit():
     path = os.path.join(WORK, "GAME.SAV")
     write_demo_game(path)
-    lost = 0
+    lost = asked = 0
     for number in range(PAIRS):
-        lost_now = one_pair(path, number)
+        lost_now, asked_now = one_pair(path, number)
+        asked += asked_now
         if lost_now:
             lost += 1
             print("pair %d: the edit of instance %s was lost without a question"
                   % (number, " and ".join(lost_now)))
-    print("%d pairs saved together, %d with an edit lost" % (PAIRS, lost))
+    print("%d pairs saved together: %d times the second instance asked, %d with an edit lost"
+          % (PAIRS, asked, lost))
     assert lost == 0, "%d of %d pairs lost an edit" % (lost, PAIRS)
 
 
