@@ -222,6 +222,17 @@ TEST(SavedGameChangedBytes, AKillBetweenTwoWritesLeavesEachFieldOldOrNew) {
     EXPECT_EQ(test::readFile(path), saved);
 }
 
+// The kernel cuts a write short on a kill only between pages: a field inside
+// one page is written whole or not at all, even when the kill comes during a write.
+TEST(SavedGameChangedBytes, NoWrittenFieldCrossesAPageBoundary) {
+    constexpr std::size_t page = 4096;
+    for (const FieldPosition& field : allFieldPositions()) {
+        if (!field.group->written) continue;
+        EXPECT_EQ(field.offset / page, (field.offset + field.width - 1) / page)
+            << field.group->member << " of slot " << field.slot;
+    }
+}
+
 // Another open file of the same game, holding the savers' lock.
 class LockHolder {
   public:
