@@ -152,6 +152,37 @@ TEST(SavedGameChangedBytes, AnotherProgramWritingDuringTheSaveKeepsItsBytes) {
     EXPECT_EQ(after[layout::party::gold], model.gold[0]);
 }
 
+TEST(SavedGameChangedBytes, AfterAFailedFlushTheRetryWritesAndFlushesTheFieldsAgain) {
+    test::TempDir dir;
+    const std::string path = dir.file("GAME.SAV");
+    test::writeRandomGame(path, 66);
+    class FlushFailsOnce : public RecordingCalls {
+      public:
+        int fsync(int fd) override {
+            if (++flushes == 1) {
+                errno = EIO;
+                return -1;
+            }
+            return SystemCalls::fsync(fd);
+        }
+    } calls;
+    Result<SavedGame> game = openSavedGame(path, calls);
+    ASSERT_TRUE(game.ok());
+    PartyModel model = game.value().party();
+    model.character(4).spells[7] ^= 0xFF;
+
+    Status failed = saveSavedGame(game.value(), model);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().stateUncertain);
+    // The bytes are in the file as read back, but perhaps not on the disk: the
+    // retry must not take them for done.
+    const std::vector<Range> spell = {{at(4, layout::record::spells + 7), 1}};
+    EXPECT_EQ(calls.writes, spell);
+    ASSERT_TRUE(saveSavedGame(game.value(), model).ok());
+    EXPECT_EQ(calls.writes, (std::vector<Range>{spell[0], spell[0]}));
+    EXPECT_EQ(calls.flushes, 2);
+}
+
 // Every written field of `bytes` holds either its bytes of `before` or of `after`.
 void expectEveryFieldOldOrNew(const std::vector<std::uint8_t>& bytes,
                               const std::vector<std::uint8_t>& before,
