@@ -106,8 +106,8 @@ void openCommand(App& app) {
 
 void saveCommand(App& app) {
     if (!app.game) return;
-    // The save itself finds out whether another program changed the file, so
-    // the file is read and compared once, under the lock, and asked about only then.
+    // The save itself finds out, under its lock, whether another program
+    // changed the file: one read per save, and a question only when it did.
     Status saved = saveSavedGame(*app.game, app.party);
     if (!saved.ok() && saved.error().problem == FileProblem::changedOnDisk) {
         if (!confirmOverwrite(app)) return;

@@ -99,8 +99,11 @@ def one_pair(path, number):
             for name, (offset, value) in edits.items():
                 if name in settled:
                     continue
-                if QUESTION in twins.text(name):
+                screen = twins.text(name)
+                if QUESTION in screen:
                     settled[name] = "asked"
+                elif "NICHT gespeichert" in screen:
+                    settled[name] = "told"  # an error box says so: not lost silently
                 elif stock(data, offset) == value:
                     settled[name] = "saved"
             time.sleep(0.02)
