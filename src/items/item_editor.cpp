@@ -176,8 +176,10 @@ class ItemEditor {
         builtListChoices_ = listChoices_;
         if (d.charges) {
             const ItemControlPlace& p = d.charges->place;
-            toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col, 'N',
-                                    d.charges->width, 0, slot.chargesText);
+            const int field = toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col,
+                                                      'N', d.charges->width, 0, slot.chargesText);
+            toolkit_.setNumberFieldRange(field, p.label, d.charges->range.lowest,
+                                         d.charges->range.highest);
         }
         expectControl(toolkit_.addButton(buttonRow, okCol, okCaption), d.okControl);
         expectControl(toolkit_.addButton(buttonRow, cancelCol, cancelCaption), d.cancelControl);

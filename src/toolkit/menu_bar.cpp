@@ -155,6 +155,8 @@ KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
             close(screen);
             return key::escape;
         }
+        // Pasted text is never read as hot keys or menu choices.
+        if (event->type == InputEvent::Type::paste) continue;
         const Outcome outcome = event->type == InputEvent::Type::key
                                     ? onKey(screen, event->key)
                                     : onMouse(screen, event->mouse);
