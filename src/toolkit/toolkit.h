@@ -86,7 +86,7 @@ class Toolkit {
     // the moving key, 0 for a click), so that the caller can show at once what
     // depends on the choice (the item editors rebuild their dialog).
     void setListMoveEndsRun(bool on);
-    void setFieldWidthLimit(int columns);  // shown width of control texts; 25 at start
+    void setFieldWidthLimit(int columns);  // shown width of text fields; 25 at start
     int fieldWidthLimit() const;
     void setGreyPalette(bool on);
 
