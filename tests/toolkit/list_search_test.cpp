@@ -51,6 +51,8 @@ TEST(ListSearch, ALetterMovesTheHighlightToTheNextEntryStartingWithIt) {
         {"oz typed quickly: the longer prefix", [](ScriptedTerminal& t) { t.type("oz"); }, 5},
         {"obs typed quickly", [](ScriptedTerminal& t) { t.type("obs"); }, 4},
         {"or: from the highlight on", [](ScriptedTerminal& t) { t.type("or"); }, 8},
+        {"half a second between the letters still continues",
+         [](ScriptedTerminal& t) { t.type("o").pause(500ms).type("z"); }, 5},
         {"z after a pause starts again, finds nothing and stays",
          [](ScriptedTerminal& t) { t.type("o").pause(1500ms).type("z"); }, 3},
         {"a prefix nothing has keeps the highlight", [](ScriptedTerminal& t) { t.type("ox"); }, 3},
