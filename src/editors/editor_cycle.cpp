@@ -15,6 +15,21 @@ int countOf(const std::vector<ControlSpec>& controls) {
     return count;
 }
 
+// What the status line calls a field: its label, or for the second field of a
+// pair (labelled "/" only) the label of the first field on its row.
+std::string rangeLabel(const EditorLayout& layout, const NumberFieldSpec& field) {
+    const bool namesSomething = field.label.find_first_not_of("/^: ") != std::string::npos;
+    if (namesSomething) return field.label;
+    for (const ControlSpec& control : layout.controls) {
+        const auto* first = std::get_if<NumberFieldSpec>(&control);
+        if (first && first != &field && first->labelRow == field.labelRow &&
+            first->label.find_first_not_of("/^: ") != std::string::npos) {
+            return first->label + ", zweiter Wert";
+        }
+    }
+    return field.label;
+}
+
 // Adds the controls in their order, binding the n-th field to the n-th text and
 // the n-th check list to the n-th mask.
 void addControls(Toolkit& toolkit, const EditorLayout& layout, EditorValues& values) {
@@ -22,8 +37,11 @@ void addControls(Toolkit& toolkit, const EditorLayout& layout, EditorValues& val
     std::size_t marks = 0;
     for (const ControlSpec& control : layout.controls) {
         if (const auto* field = std::get_if<NumberFieldSpec>(&control)) {
-            toolkit.addNumberField(field->labelRow, field->labelCol, field->label, field->fieldRow,
-                                   field->fieldCol, field->width, values.texts[text++]);
+            const int added = toolkit.addNumberField(field->labelRow, field->labelCol, field->label,
+                                                     field->fieldRow, field->fieldCol, field->width,
+                                                     values.texts[text++]);
+            toolkit.setNumberFieldRange(added, rangeLabel(layout, *field), field->range.lowest,
+                                        field->range.highest);
         } else if (const auto* button = std::get_if<ButtonSpec>(&control)) {
             toolkit.addButton(button->row, button->col, button->caption);
         } else if (const auto* list = std::get_if<CheckListSpec>(&control)) {

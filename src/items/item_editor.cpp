@@ -191,8 +191,9 @@ class ItemEditor {
 
     void add(const ItemChargesField& charges, WorkingSlot& slot) {
         const ItemControlPlace& p = charges.place;
-        toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col, charges.width,
-                                slot.chargesText);
+        const int field = toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col,
+                                                  charges.width, slot.chargesText);
+        toolkit_.setNumberFieldRange(field, p.label, charges.range.lowest, charges.range.highest);
     }
 
     void add(const ItemButton& button, WorkingSlot&) {

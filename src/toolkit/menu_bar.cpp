@@ -151,6 +151,8 @@ MenuBar::Outcome MenuBar::run(InputLoop& input, Screen& screen) {
             close(screen);
             return {key::escape, std::nullopt};
         }
+        // Pasted text is never read as hot keys or menu choices.
+        if (event->type == InputEvent::Type::paste) continue;
         const Step step = event->type == InputEvent::Type::key ? onKey(screen, event->key)
                                                                : onMouse(screen, event->mouse);
         if (step) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/range_hint.h"
 #include "toolkit/toolkit_impl.h"
 
 namespace q4 {
@@ -95,8 +96,8 @@ WindowPosition Toolkit::openDialog(int row, int col, int height, int width, std:
     if (col == 0) col = (Screen::cols - width) / 2 + 1;
     impl_->listMoveEndsRun = false;
     impl_->dialogs.push_back(std::make_unique<Dialog>(
-        impl_->screen, dialogColours(impl_->palette), WindowPlacement{row, col, height, width},
-        title, framed != 0, impl_->windowShadow == 2));
+        impl_->screen, impl_->statusRow, dialogColours(impl_->palette),
+        WindowPlacement{row, col, height, width}, title, framed != 0, impl_->windowShadow == 2));
     return {row, col};
 }
 
@@ -106,6 +107,15 @@ int Toolkit::addNumberField(int labelRow, int labelCol, std::string_view label, 
     if (!d) return 0;
     return d->add(std::make_unique<EntryField>(HotKeyText::parse(label), labelRow, labelCol,
                                                fieldRow, fieldCol, width, width, true, editText));
+}
+
+void Toolkit::setNumberFieldRange(int control, std::string_view label, std::int64_t lowest,
+                                  std::int64_t highest) {
+    Dialog* d = impl_->top();
+    auto* field = d ? dynamic_cast<EntryField*>(d->control(control)) : nullptr;
+    if (!field) return;
+    field->setStatusHint(rangeHint(label, lowest, highest));
+    d->redraw();
 }
 
 int Toolkit::addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow,
@@ -130,9 +140,11 @@ int Toolkit::addCheckList(int labelRow, int labelCol, std::string_view label, in
     std::vector<std::string> texts = splitItems(items);
     int longest = 0;
     for (const std::string& t : texts) longest = std::max(longest, static_cast<int>(t.size()));
+    // The whole texts show, as far as the window has room for them.
+    const int room = d->roomFrom(listCol) - CheckList::markWidth;
     return d->add(std::make_unique<CheckList>(HotKeyText::parse(label), labelRow, labelCol, listRow,
                                               listCol, std::move(texts),
-                                              std::min(longest, impl_->fieldWidthLimit), marks));
+                                              std::clamp(longest, 0, std::max(0, room)), marks));
 }
 
 int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
@@ -182,7 +194,9 @@ int Toolkit::Impl::run() {
             lastKey = lastPressedKey = key::escape;
             return d->focused();
         }
-        if (const auto end = d->handle(*event)) {
+        const auto end = d->handle(*event, terminal.now());
+        if (d->takeBell()) terminal.ringBell();
+        if (end) {
             lastKey = end->key;
             lastPressedKey = end->pressed;
             return d->focused();
@@ -202,6 +216,7 @@ KeyCode Toolkit::lastPressedKey() const {
 
 void Toolkit::closeDialog() {
     if (impl_->dialogs.empty()) return;
+    impl_->statusRow.putBack(impl_->screen);
     impl_->dialogs.back()->restoreBeneath();
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
@@ -210,6 +225,7 @@ void Toolkit::closeDialog() {
 
 void Toolkit::closeDialogKeepScreen() {
     if (impl_->dialogs.empty()) return;
+    impl_->statusRow.forget();
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
 }

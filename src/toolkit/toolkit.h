@@ -96,7 +96,7 @@ class Toolkit {
     // the moving key, 0 for a click), so that the caller can show at once what
     // depends on the choice (the item editors rebuild their dialog).
     void setListMoveEndsRun(bool on);
-    void setFieldWidthLimit(int columns);  // shown width of control texts; 25 at start
+    void setFieldWidthLimit(int columns);  // shown width of text fields; 25 at start
     int fieldWidthLimit() const;
     void setGreyPalette(bool on);
 
@@ -133,6 +133,11 @@ class Toolkit {
     // Shows every control again from the texts and numbers it is bound to
     // (after the caller changed them, or the items of a list box).
     void redrawControls();
+    // While the number field `control` has the focus, the status line (row 25)
+    // names its range and what Enter does ("Kraft: 0 bis 255 - ..."; the label
+    // without "^" and ":"); the line comes back when the dialog closes.
+    void setNumberFieldRange(int control, std::string_view label, std::int64_t lowest,
+                             std::int64_t highest);
     // Runs the dialog until Enter or Esc; returns the focused control's number.
     // A button's hot key, a click on a button and a double click in a list end
     // the run as Enter there. The screen is presented only when no input is

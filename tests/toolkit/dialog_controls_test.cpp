@@ -235,14 +235,31 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
          key::enter},
         {"Alt+Ö presses Öffnen", [](ScriptedTerminal& t) { t.alt(static_cast<char>(0x99)); }, 5,
          key::enter},
-        {"ö in the list presses Öffnen", [](ScriptedTerminal& t) { t.key(key::tab).typeUtf8("ö"); },
+        {"ö on a button presses Öffnen",
+         [](ScriptedTerminal& t) {
+             t.keys({key::shiftTab, key::shiftTab}).typeUtf8("ö");
+         },
          5, key::enter},
-        {"Ö in the list presses Öffnen", [](ScriptedTerminal& t) { t.key(key::tab).typeUtf8("Ö"); },
+        {"Ö on a button presses Öffnen",
+         [](ScriptedTerminal& t) {
+             t.keys({key::shiftTab, key::shiftTab}).typeUtf8("Ö");
+         },
          5, key::enter},
         {"o on a button presses Ok", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("o"); }, 4,
          key::enter},
-        {"m in the list focuses the check list",
-         [](ScriptedTerminal& t) { t.key(key::tab).type("m").key(key::escape); }, 3, key::escape},
+        {"m on a button focuses the check list",
+         [](ScriptedTerminal& t) { t.key(key::shiftTab).type("m").key(key::escape); }, 3,
+         key::escape},
+        // A list and a check list take letters to look for an entry.
+        {"o in the list stays in the list",
+         [](ScriptedTerminal& t) { t.key(key::tab).type("o").key(key::enter); }, 2, key::enter},
+        {"ö in the check list stays there",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::tab}).typeUtf8("ö").key(key::enter);
+         },
+         3, key::enter},
+        {"Alt+O in the list presses Ok", [](ScriptedTerminal& t) { t.key(key::tab).alt('o'); }, 4,
+         key::enter},
         {"Alt+Z goes back to the field",
          [](ScriptedTerminal& t) { t.key(key::tab).alt('z').type("7").key(key::enter); }, 1,
          key::enter},
@@ -259,7 +276,7 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
 
 TEST(HotKeys, LastPressedKeyIsTheKeyThatPressedTheButton) {
     Controls d;
-    d.term.key(key::tab).typeUtf8("ö");
+    d.term.key(key::shiftTab).typeUtf8("ö");
     d.run();
     EXPECT_EQ(d.tk.lastKey(), key::enter);
     EXPECT_EQ(d.tk.lastPressedKey(), typedKey(0x94));
