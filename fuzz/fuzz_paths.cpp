@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         splitPath(style, typed);
         removeDotSteps(typed, style);
         state.pathText = typed;
-        applyEnterRules(state, style);
+        applyEnterRules(state, files);
         if (refreshLists(state, files)) checkRefreshed(state, style);
         informationLine(state, files);
 

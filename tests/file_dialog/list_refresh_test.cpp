@@ -9,7 +9,7 @@
 namespace q4 {
 namespace {
 
-std::vector<std::string> entries(const std::array<std::string, maxListedEntries>& list) {
+std::vector<std::string> entries(const std::vector<std::string>& list) {
     std::vector<std::string> shown;
     for (const std::string& entry : list) {
         if (entry.empty()) break;
@@ -113,7 +113,8 @@ TEST(ListRefresh, ListsTheFirst200FilesTheDirectoryReturnsThenSortsThem) {
     ASSERT_TRUE(refreshLists(state, *fs));
     EXPECT_EQ(state.fileCount, 200);
     EXPECT_EQ(state.fileNames.front(), "F1050.SAV");
-    EXPECT_EQ(state.fileNames.back(), "F1249.SAV");
+    EXPECT_EQ(state.fileNames[199], "F1249.SAV");
+    EXPECT_EQ(state.fileNames[200], "");
 }
 
 TEST(ListRefresh, ParentStepComesFirstEvenWhenNamesSortBeforeIt) {
@@ -147,8 +148,9 @@ TEST(EnterRules, CompleteATypedPathWithPatternOrExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        auto fs = testing::dosDrive();
         FileDialogState state = stateFor(c.typed);
-        applyEnterRules(state, PathStyle::dos());
+        applyEnterRules(state, *fs);
         EXPECT_EQ(state.pathText, c.path);
         EXPECT_EQ(state.defaultExtension, c.extension);
     }
@@ -173,6 +175,9 @@ TEST(RemoveDotSteps, ResolvesParentStepsAndEndsOnEveryInput) {
         {"\\A\\\\B\\", "\\A\\B\\"},
         {"..\\X\\", "..\\X\\"},
         {"A\\..\\..\\", "..\\"},
+        // A ".." the part cannot resolve stays; a second one does not cancel it.
+        {"..\\..\\", "..\\..\\"},
+        {"..\\..\\X\\..\\", "..\\..\\"},
         {"", ""},
         {"\\", "\\"},
     };
@@ -204,22 +209,35 @@ TEST(ListRefresh, ThePosixRootListsNoParentStep) {
     EXPECT_EQ(entries(state.directoryNames), (Names{"../", "anna/"}));
 }
 
-TEST(ListRefresh, ACurrentDirectoryCodePage437CannotShowIsUsedRelatively) {
+TEST(ListRefresh, ADirectoryCodePage437CannotShowIsShownWithQuestionMarksAndUsedAsItIs) {
     MemoryFileSystem fs(PathStyle::posix());
     const std::string unshowable = "/home/\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
     fs.addFile(unshowable + "/spiel.sav");
+    fs.addDirectory(unshowable + "/unter");
     fs.addFile("/home/oben.sav");
     fs.setCurrentDirectory(unshowable);
     FileDialogState state;
     state.pathText = "*.sav";
     state.defaultExtension = ".SAV";
     ASSERT_TRUE(refreshLists(state, fs));
-    EXPECT_EQ(state.pathText, "*.sav");
+    EXPECT_EQ(state.pathText, "/home/?" "?/*.sav");
+    EXPECT_EQ(state.nativeDirectory, unshowable + "/");
     EXPECT_EQ(state.fileNames[0], "spiel.sav");
-    state.pathText = "../";
-    applyEnterRules(state, fs.style());
+    EXPECT_EQ(state.highlightedFilePath(), unshowable + "/spiel.sav");
+    // The shown text of the directory on show, typed on, still means that directory.
+    for (const char* typed : {"/home/?" "?/unter/", "unter/"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(refreshListsFor(state, fs, unshowable + "/*.sav"));
+        state.pathText = typed;
+        applyEnterRules(state, fs);
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(state.nativeDirectory, unshowable + "/unter/");
+        EXPECT_EQ(state.pathText, "/home/?" "?/unter/*.SAV");
+    }
+    state.pathText = "../../";
+    applyEnterRules(state, fs);
     ASSERT_TRUE(refreshLists(state, fs));
-    EXPECT_EQ(state.pathText, "../*.SAV");
+    EXPECT_EQ(state.pathText, "/home/*.SAV");
     EXPECT_EQ(state.fileNames[0], "oben.sav");
 }
 

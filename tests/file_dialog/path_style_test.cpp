@@ -97,7 +97,7 @@ TEST(MatchesPattern, WildcardsMatchWithoutRegardToCaseAndStarDotStarMatchesEvery
         {"AAAAAAAAAAAAA", "*A*A*A*B", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+        EXPECT_EQ(matchesPattern(PathStyle::dos(), c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
     }
 }
 

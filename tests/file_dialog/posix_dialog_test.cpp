@@ -27,7 +27,7 @@ class PosixFileDialogTest : public ::testing::Test {
         dir.file("notiz.txt");
         dir.file(".versteckt.sav");
         dir.file(umlautName);
-        dir.file("\xFF.sav");  // not UTF-8: could be neither shown nor typed
+        dir.file("\xFF.sav");  // not UTF-8: shown as "?", opened as it is
         dir.file("ein_sehr_langer_name.sav");
         dir.directory("sub");
         dir.file("sub/x.sav");
@@ -43,11 +43,12 @@ TEST_F(PosixFileDialogTest, ListsSavedGamesOfAnyCaseAndNoHiddenEntries) {
     testing::runDialog(
         run, files, [](auto& t) { t.pause().key(key::escape); }, dir / "*.sav");
     EXPECT_EQ(run.text(3, 3, 32), testing::padded(dir / "*.sav", 32));
-    EXPECT_EQ(run.fileRow(1), listRow("SPIEL2.SAV"));
-    EXPECT_EQ(run.fileRow(2), listRow("Spielst\x84nde.sav"));        // code page 437 ä
-    EXPECT_EQ(run.fileRow(3), listRow("ein_sehr_langer_name.sav"));  // clipped to 14 columns
-    EXPECT_EQ(run.fileRow(4), listRow("spiel1.sav"));
-    EXPECT_EQ(run.fileRow(5), listRow(""));
+    EXPECT_EQ(run.fileRow(1), listRow("?.sav"));
+    EXPECT_EQ(run.fileRow(2), listRow("SPIEL2.SAV"));
+    EXPECT_EQ(run.fileRow(3), listRow("Spielst\x84nde.sav"));        // code page 437 ä
+    EXPECT_EQ(run.fileRow(4), listRow("ein_sehr_langer_name.sav"));  // clipped to 14 columns
+    EXPECT_EQ(run.fileRow(5), listRow("spiel1.sav"));
+    EXPECT_EQ(run.fileRow(6), listRow(""));
     EXPECT_EQ(run.directoryRow(1), listRow("../"));
     EXPECT_EQ(run.directoryRow(2), listRow("sub/"));
     EXPECT_EQ(run.directoryRow(3), listRow(""));
@@ -78,7 +79,10 @@ TEST_F(PosixFileDialogTest, KeysChooseFilesAcrossDirectories) {
          [&](auto& t) { t.type(dir / "sub/").key(key::enter).type("X.SAV").key(key::enter); },
          dir / "sub/x.sav", 0},
         {"a name with an umlaut comes back as the system writes it",
-         [](auto& t) { t.alt('d').key(key::down).key(key::enter); }, dir / umlautName, 0},
+         [](auto& t) { t.alt('d').key(key::down).key(key::down).key(key::enter); },
+         dir / umlautName, 0},
+        {"a name shown with \"?\" comes back as the system writes it",
+         [](auto& t) { t.alt('d').key(key::enter); }, dir / "\xFF.sav", 0},
         {"a typed new name", [&](auto& t) { t.type(dir / "neu").key(key::enter); }, dir / "neu.SAV",
          -1},
     };
@@ -129,8 +133,9 @@ TEST_F(PosixFileDialogTest, TheInformationLineShowsGroupedSizeLocalTimeAndReadOn
 
 TEST_F(PosixFileDialogTest, AHiddenFileShowsH) {
     FileDialogState state;
-    state.directoryPart = dir.path() + "/";
+    state.nativeDirectory = dir.path() + "/";
     state.fileNames[0] = ".versteckt.sav";
+    state.nativeFileNames = {".versteckt.sav"};
     state.fileCount = 1;
     EXPECT_EQ(informationLine(state, files).substr(47, 4), "H...");
 }
