@@ -204,6 +204,10 @@ class FileDialog {
 
 }  // namespace
 
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern) {
+    return std::string(directoryOf(style, openFile)) + std::string(pattern);
+}
+
 bool selectFile(Toolkit& toolkit, FileServices& files, std::string_view title, std::string& path,
                 std::string_view defaultExtension, int& newFileFlag, bool& openCancelled) {
     FileDialog dialog(toolkit, files, title);

@@ -21,4 +21,8 @@ namespace q4 {
 bool selectFile(Toolkit& toolkit, FileServices& files, std::string_view title, std::string& path,
                 std::string_view defaultExtension, int& newFileFlag, bool& openCancelled);
 
+// The path "Öffnen" starts from: `pattern` in the directory of the open saved game,
+// or in the current directory while none is open (`openFile` empty). System bytes.
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern);
+
 }  // namespace q4

@@ -76,7 +76,7 @@ bool openSavedGame(App& app, const std::string& path) {
 void openCommand(App& app) {
     const std::string remembered = app.saveFilePath;
     useDialogDisplaySettings(app);
-    std::string path = "*.sav";
+    std::string path = startPath(app.files.style(), app.saveFilePath, "*.sav");
     int newFileFlag = 0;  // always 0, so the name field is always enabled
     bool accepted = selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), path, ".SAV",
                                newFileFlag, app.openCancelled);
