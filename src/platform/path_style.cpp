@@ -65,7 +65,7 @@ std::uint8_t foldCp437(std::uint8_t c) {
 std::size_t utf8Length(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(at);
-    const std::size_t length = lead < 0x80            ? 1
+    const std::size_t length = lead < 0x80             ? 1
                                : (lead & 0xE0) == 0xC0 ? 2
                                : (lead & 0xF0) == 0xE0 ? 3
                                : (lead & 0xF8) == 0xF0 ? 4
@@ -103,19 +103,20 @@ std::u32string foldedCharacters(const PathStyle& style, std::string_view text) {
 
 // Iterative wildcard match; a "*" remembers where to resume, so there is no recursion
 // and the work stays within name length times pattern length.
-bool globMatch(std::u32string_view name, std::u32string_view pattern) {
+template <typename Char, typename Same>
+bool globMatch(std::basic_string_view<Char> name, std::basic_string_view<Char> pattern, Same same) {
     std::size_t n = 0;
     std::size_t p = 0;
-    std::size_t starAt = std::u32string_view::npos;
+    std::size_t starAt = pattern.npos;
     std::size_t resumeAt = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
             ++p;
             ++n;
-        } else if (starAt != std::u32string_view::npos) {
+        } else if (starAt != pattern.npos) {
             p = starAt + 1;
             n = ++resumeAt;
         } else {
@@ -124,6 +125,23 @@ bool globMatch(std::u32string_view name, std::u32string_view pattern) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Plain ASCII names, nearly all of them, match without decoding.
+bool asciiMatch(std::string_view name, std::string_view pattern) {
+    return globMatch(name, pattern, [](char a, char b) {
+        return foldCp437(static_cast<std::uint8_t>(a)) == foldCp437(static_cast<std::uint8_t>(b));
+    });
+}
+
+bool foldedMatch(std::u32string_view name, std::u32string_view pattern) {
+    return globMatch(name, pattern, [](char32_t a, char32_t b) { return a == b; });
 }
 
 }  // namespace
@@ -196,11 +214,17 @@ SplitResult splitPath(const PathStyle& style, std::string_view path) {
 }
 
 bool matchesPattern(const PathStyle& style, std::string_view name, std::string_view pattern) {
+    const bool noDotIn = name.find('.') == std::string_view::npos;
+    const bool starDotStar = pattern.size() >= 2 && pattern.ends_with(".*");
+    if (isAscii(name) && isAscii(pattern)) {
+        return asciiMatch(name, pattern) ||
+               (starDotStar && noDotIn && asciiMatch(name, pattern.substr(0, pattern.size() - 2)));
+    }
     const std::u32string folded = foldedCharacters(style, name);
     const std::u32string wanted = foldedCharacters(style, pattern);
-    if (globMatch(folded, wanted)) return true;
-    return wanted.size() >= 2 && wanted.ends_with(U".*") && folded.find('.') == std::u32string::npos &&
-           globMatch(folded, std::u32string_view(wanted).substr(0, wanted.size() - 2));
+    return foldedMatch(folded, wanted) ||
+           (starDotStar && noDotIn &&
+            foldedMatch(folded, std::u32string_view(wanted).substr(0, wanted.size() - 2)));
 }
 
 bool equalsIgnoringCase(const PathStyle& style, std::string_view a, std::string_view b) {

@@ -209,6 +209,74 @@ TEST(ListRefresh, ThePosixRootListsNoParentStep) {
     EXPECT_EQ(entries(state.directoryNames), (Names{"../", "anna/"}));
 }
 
+TEST(ListRefresh, TypedNamesReachDirectoriesHiddenEntriesAndTheHomeDirectory) {
+    MemoryFileSystem fs(PathStyle::posix());
+    fs.addFile("/spiele/spiel \xC3\xA4.sav");  // UTF-8 ä
+    fs.addFile("/spiele/sub1/a.sav");
+    fs.addFile("/spiele/dir.sav/b.sav");
+    fs.addFile("/spiele/.dosbox/c.sav");
+    fs.addFile("/spiele/.alt.sav");
+    fs.addFile("/home/anna/d.sav");
+    fs.setHomeDirectory("/home/anna/");
+    fs.setCurrentDirectory("/spiele");
+    struct Case {
+        const char* typed;  // code page 437, as typed
+        const char* shownPath;
+        const char* firstFile;
+    };
+    const Case cases[] = {
+        {"sub1", "/spiele/sub1/*.SAV", "a.sav"},
+        {"SUB1", "/spiele/sub1/*.SAV", "a.sav"},
+        {"dir.sav", "/spiele/dir.sav/*.SAV", "b.sav"},
+        {".dosbox", "/spiele/.dosbox/*.SAV", "c.sav"},
+        {".dosbox/", "/spiele/.dosbox/*.SAV", "c.sav"},
+        {".alt.sav", "/spiele/.alt.sav", "spiel \x84.sav"},  // the hidden file itself
+        {".ALT.SAV", "/spiele/.alt.sav", "spiel \x84.sav"},
+        {".sav", "/spiele/*.sav", "spiel \x84.sav"},  // no such file: a pattern
+        {"SPIEL \x8E.SAV", "/spiele/spiel \x84.sav", "spiel \x84.sav"},
+        {"sub1*", "/spiele/sub1*.SAV", "spiel \x84.sav"},  // a pattern never browses
+        {"~", "/home/anna/*.SAV", "d.sav"},
+        {"~/", "/home/anna/*.SAV", "d.sav"},
+        {"~/D.SAV", "/home/anna/d.sav", "d.sav"},
+        {"sub1/~", "/spiele/sub1/~.SAV", "a.sav"},  // only a leading "~" is the home
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogState state;
+        state.pathText = "*.sav";
+        state.defaultExtension = ".SAV";
+        ASSERT_TRUE(refreshLists(state, fs));
+        state.pathText = c.typed;
+        applyEnterRules(state, fs);
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(state.pathText, c.shownPath);
+        EXPECT_EQ(state.fileNames[0], c.firstFile);
+    }
+}
+
+TEST(ListRefresh, APosixDirectoryListsEveryMatchingEntrySorted) {
+    MemoryFileSystem fs(PathStyle::posix());
+    for (int i = 1249; i >= 1000; --i) fs.addFile("/viele/f" + std::to_string(i) + ".sav");
+    for (int i = 0; i < 250; ++i) fs.addDirectory("/viele/d" + std::to_string(100 + i));
+    FileDialogState state;
+    state.pathText = "/viele/*.sav";
+    state.defaultExtension = ".SAV";
+    ASSERT_TRUE(refreshLists(state, fs));
+    ASSERT_EQ(state.fileCount, 250);
+    EXPECT_EQ(state.fileNames[0], "f1000.sav");
+    EXPECT_EQ(state.fileNames[249], "f1249.sav");
+    EXPECT_EQ(state.fileNames[250], "");
+    EXPECT_EQ(state.directoryCount, 251);
+    EXPECT_EQ(state.directoryNames[250], "d349/");
+    // Back in a small directory the lists end where its entries end.
+    fs.addFile("/klein/k.sav");
+    state.pathText = "/klein/";
+    applyEnterRules(state, fs);
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(entries(state.fileNames), (Names{"k.sav"}));
+    EXPECT_EQ(entries(state.directoryNames), (Names{"../"}));
+}
+
 TEST(ListRefresh, ADirectoryCodePage437CannotShowIsShownWithQuestionMarksAndUsedAsItIs) {
     MemoryFileSystem fs(PathStyle::posix());
     const std::string unshowable = "/home/\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
@@ -220,19 +288,25 @@ TEST(ListRefresh, ADirectoryCodePage437CannotShowIsShownWithQuestionMarksAndUsed
     state.pathText = "*.sav";
     state.defaultExtension = ".SAV";
     ASSERT_TRUE(refreshLists(state, fs));
-    EXPECT_EQ(state.pathText, "/home/?" "?/*.sav");
+    EXPECT_EQ(state.pathText,
+              "/home/?"
+              "?/*.sav");
     EXPECT_EQ(state.nativeDirectory, unshowable + "/");
     EXPECT_EQ(state.fileNames[0], "spiel.sav");
     EXPECT_EQ(state.highlightedFilePath(), unshowable + "/spiel.sav");
     // The shown text of the directory on show, typed on, still means that directory.
-    for (const char* typed : {"/home/?" "?/unter/", "unter/"}) {
+    for (const char* typed : {"/home/?"
+                              "?/unter/",
+                              "unter/"}) {
         SCOPED_TRACE(typed);
         ASSERT_TRUE(refreshListsFor(state, fs, unshowable + "/*.sav"));
         state.pathText = typed;
         applyEnterRules(state, fs);
         ASSERT_TRUE(refreshLists(state, fs));
         EXPECT_EQ(state.nativeDirectory, unshowable + "/unter/");
-        EXPECT_EQ(state.pathText, "/home/?" "?/unter/*.SAV");
+        EXPECT_EQ(state.pathText,
+                  "/home/?"
+                  "?/unter/*.SAV");
     }
     state.pathText = "../../";
     applyEnterRules(state, fs);

@@ -131,6 +131,56 @@ TEST_F(PosixFileDialogTest, TheInformationLineShowsGroupedSizeLocalTimeAndReadOn
               " gross.sav    12,345,678 byt  29.02.24  23:59h ..R. ");
 }
 
+TEST_F(PosixFileDialogTest, Row25NamesTheHighlightedEntryInFullAndIsRestoredAfterwards) {
+    ScriptedTerminal t;
+    t.pause();
+    t.alt('d').key(key::down).key(key::down).pause();  // the umlaut name
+    t.key(key::down).pause();                          // the long name
+    t.alt('v').key(key::down).pause();                 // "sub/"
+    t.key(key::up).pause();                            // "../"
+    t.key(key::escape);
+    Toolkit toolkit(t);
+    toolkit.setDialogPalette(6);
+    toolkit.screen().put(Screen::rows, 1, "die Statuszeile", 0x30);
+    std::string path = dir / "*.sav";
+    int flag = 0;
+    bool cancelled = false;
+    EXPECT_FALSE(
+        selectFile(toolkit, files, toCp437(" Datei Öffnen "), path, ".SAV", flag, cancelled));
+    toolkit.present();
+
+    const auto& screens = t.screens();
+    ASSERT_GE(screens.size(), 6u);
+    const auto row25 = [&](std::size_t fromEnd) {
+        return screens[screens.size() - fromEnd].text(Screen::rows, 1, Screen::cols);
+    };
+    const auto shown = [](const std::string& path) {
+        return testing::padded(std::string(" ").append(path), Screen::cols);
+    };
+    const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
+    EXPECT_EQ(row25(6), shown(dir / "?.sav"));  // at first the first file
+    EXPECT_EQ(row25(5), shown(dir / "Spielst\x84nde.sav"));
+    EXPECT_EQ(row25(4), shown(dir / "ein_sehr_langer_name.sav"));
+    EXPECT_EQ(row25(3), shown(dir / "sub/"));
+    EXPECT_EQ(row25(2), shown(parent + "/"));
+    EXPECT_EQ(screens[screens.size() - 2].attr(Screen::rows, 1), 0x30);
+    EXPECT_EQ(row25(1), testing::padded("die Statuszeile", Screen::cols));
+}
+
+TEST_F(PosixFileDialogTest, AnEntryFarBeyondTheFirst200IsListedAndChosen) {
+    testing::TempDirectory many;
+    for (int i = 1000; i < 2000; ++i)
+        many.file(std::string("f").append(std::to_string(i)) + ".sav");
+    DialogRun run;
+    // Typed, so the lists grow while the window is open.
+    testing::runDialog(
+        run, files,
+        [&](auto& t) { t.type(many / "").key(key::enter).alt('d').key(key::end).key(key::enter); },
+        dir / "*.sav");
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(run.path, many / "f1999.sav");
+}
+
 TEST_F(PosixFileDialogTest, AHiddenFileShowsH) {
     FileDialogState state;
     state.nativeDirectory = dir.path() + "/";
