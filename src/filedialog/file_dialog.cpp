@@ -64,7 +64,8 @@ class FileDialog {
         Choice choice;
         while (choice.outcome == Outcome::none) choice = runOnce(fieldEnabled);
         toolkit_.closeDialog();
-        for (int c = 1; c <= Screen::cols; ++c) screen().setCell(Screen::rows, c, statusRow_[c - 1]);
+        for (int c = 1; c <= Screen::cols; ++c)
+            screen().setCell(Screen::rows, c, statusRow_[c - 1]);
         return choice;
     }
 

@@ -143,7 +143,8 @@ bool entryExists(FileServices& files, const std::string& path) {
 // becoming a pattern.
 bool namesHiddenEntry(FileServices& files, const PathParts& parts) {
     return files.style().dotNamesHidden && parts.name != "." && parts.name != ".." &&
-           !hasWildcard(parts.name) && entryExists(files, parts.drive + parts.directory + parts.name);
+           !hasWildcard(parts.name) &&
+           entryExists(files, parts.drive + parts.directory + parts.name);
 }
 
 // The drive, directory and name a path stands for, with the defaults filled in and
@@ -189,9 +190,9 @@ std::size_t extensionStart(const PathStyle& style, std::string_view name) {
 void fillLists(FileDialogState& state, FileServices& files) {
     const PathStyle& style = files.style();
     const std::string where = state.drivePart + state.nativeDirectory;
-    std::vector<ListEntry> fileEntries = entriesOf(
-        style, files.listDirectory(where + everyFile(state, style),
-                                   EntryFilter::normalFiles, style.maxListed));
+    std::vector<ListEntry> fileEntries =
+        entriesOf(style, files.listDirectory(where + everyFile(state, style),
+                                             EntryFilter::normalFiles, style.maxListed));
     std::vector<ListEntry> directoryEntries = entriesOf(
         style, files.listDirectory(where + "*.*", EntryFilter::directories, style.maxListed));
 
@@ -205,8 +206,7 @@ void fillLists(FileDialogState& state, FileServices& files) {
         std::erase_if(directoryEntries, isStep(style.parentStep()));
     }
     state.fileCount = fill(state.fileNames, state.nativeFileNames, fileEntries);
-    state.directoryCount =
-        fill(state.directoryNames, state.nativeDirectoryNames, directoryEntries);
+    state.directoryCount = fill(state.directoryNames, state.nativeDirectoryNames, directoryEntries);
 }
 
 }  // namespace
@@ -218,7 +218,8 @@ const std::string* FileDialogState::highlightedFile() const {
 
 std::string FileDialogState::highlightedFilePath() const {
     if (highlightedFile() == nullptr) return "";
-    return drivePart + nativeDirectory + nativeFileNames[static_cast<std::size_t>(selectedFile - 1)];
+    return drivePart + nativeDirectory +
+           nativeFileNames[static_cast<std::size_t>(selectedFile - 1)];
 }
 
 std::string FileDialogState::highlightedDirectoryPath(const PathStyle& style) const {

@@ -58,7 +58,8 @@ void MemoryFileSystem::addDrive(std::string_view drive) {
 MemoryFileSystem::Node* MemoryFileSystem::child(const Node& directory,
                                                 std::string_view name) const {
     for (const auto& entry : directory.children) {
-        if (style().upperCase ? equalsIgnoringCase(style(), entry->name, name) : entry->name == name) {
+        if (style().upperCase ? equalsIgnoringCase(style(), entry->name, name)
+                              : entry->name == name) {
             return entry.get();
         }
     }

@@ -11,15 +11,15 @@ namespace q4 {
 
 struct PathStyle {
     char separator = '\\';
-    bool drives = true;            // paths may begin with a drive, a letter followed by ":"
-    bool upperCase = true;         // typed paths are upper-cased before use
-    bool utf8Names = false;        // names on the system are UTF-8 (else code page 437)
-    bool dotNamesHidden = false;   // a name beginning with "." counts as hidden
-    std::size_t maxPath = 65;      // longest path that can be split
-    std::size_t maxName = 12;      // longest name part
-    std::size_t maxBase = 8;       // longest name before the first "."; 0: no own limit
-    std::size_t maxExtension = 3;  // longest text after the first "."; 0: no own limit
-    std::size_t maxListed = 200;   // most entries a list takes (further ones are not read)
+    bool drives = true;               // paths may begin with a drive, a letter followed by ":"
+    bool upperCase = true;            // typed paths are upper-cased before use
+    bool utf8Names = false;           // names on the system are UTF-8 (else code page 437)
+    bool dotNamesHidden = false;      // a name beginning with "." counts as hidden
+    std::size_t maxPath = 65;         // longest path that can be split
+    std::size_t maxName = 12;         // longest name part
+    std::size_t maxBase = 8;          // longest name before the first "."; 0: no own limit
+    std::size_t maxExtension = 3;     // longest text after the first "."; 0: no own limit
+    std::size_t maxListed = 200;      // most entries a list takes (further ones are not read)
     bool typedFoldersBrowse = false;  // a typed name of a directory shows that directory
     bool homeFolder = false;          // a leading "~" means the user's home directory
 
