@@ -123,6 +123,19 @@ def test_names_the_screen_cannot_show_are_listed_with_question_marks_and_open():
             s.wait_until(lambda: s.screen()[24].strip().endswith("/" + shown), what="status line")
             roster_shows(s, first)
 
+    # A message box shows such a name the same way.
+    os.mkdir(os.path.join(work, "kaputt"))
+    with open(os.path.join(os.fsencode(work), b"kaputt", b"kurz\xe9.sav"), "wb") as f:
+        f.write(b"zu kurz")
+    with Session(Q4EDIT, cwd=work) as s:
+        s.wait_for("Quorvandel  IV")
+        open_dialog(s)
+        type_path(s, "kaputt/")
+        s.wait_until(lambda: files(s) == ["kurz?.sav"], what="the short file")
+        s.send("M-d", "Enter")
+        s.wait_for("Die Datei kann nicht geöffnet werden")
+        s.wait_for("kaputt/kurz?.sav")
+
 
 def test_umlauts_match_without_regard_to_case():
     work = tempfile.mkdtemp(prefix="q4e2e-umlaut-")

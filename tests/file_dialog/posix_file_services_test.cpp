@@ -119,6 +119,14 @@ TEST_F(PosixFileServicesTest, AFileTheUserCannotWriteIsReadOnly) {
     EXPECT_EQ(flags, "R.");
 }
 
+// The bound of the full refresh is for the release build; unoptimised and
+// instrumented code under the sanitizers sorts several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__) || !defined(NDEBUG)
+constexpr long long slowdown = 5;
+#else
+constexpr long long slowdown = 1;
+#endif
+
 TEST(PosixFileServicesSpeed, ADirectoryOf100000EntriesListsAndSortsWellUnderASecond) {
     testing::TempDirectory dir;
     dir.file("spiel.sav");
@@ -159,7 +167,7 @@ TEST(PosixFileServicesSpeed, ADirectoryOf100000EntriesListsAndSortsWellUnderASec
     EXPECT_EQ(state.fileNames[0], "0.sav");
     EXPECT_EQ(state.fileNames[1], "10.sav");
     EXPECT_EQ(state.fileNames[50000], "spiel.sav");
-    EXPECT_LT(refreshMs, 500);
+    EXPECT_LT(refreshMs, 500 * slowdown);
 }
 
 }  // namespace
