@@ -1,5 +1,6 @@
 #include "platform/path_style.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -228,7 +229,15 @@ bool matchesPattern(const PathStyle& style, std::string_view name, std::string_v
 }
 
 bool equalsIgnoringCase(const PathStyle& style, std::string_view a, std::string_view b) {
-    return a == b || foldedCharacters(style, a) == foldedCharacters(style, b);
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return foldCp437(static_cast<std::uint8_t>(x)) ==
+                          foldCp437(static_cast<std::uint8_t>(y));
+               });
+    }
+    return foldedCharacters(style, a) == foldedCharacters(style, b);
 }
 
 std::string_view directoryOf(const PathStyle& style, std::string_view path) {
