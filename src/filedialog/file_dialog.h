@@ -24,4 +24,12 @@ std::optional<std::string> selectFile(Toolkit& toolkit, FileServices& files, std
                                       std::string_view startPath, std::string_view defaultExtension,
                                       NameField nameField = NameField::enabled);
 
+// The path "Öffnen" starts from: `pattern` in the directory of the open saved game,
+// or in the current directory while none is open (`openFile` empty). System bytes.
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern);
+
+// The path "Öffnen" starts from: `pattern` in the directory of the open saved game,
+// or in the current directory while none is open (`openFile` empty). System bytes.
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern);
+
 }  // namespace q4

@@ -89,8 +89,10 @@ bool openSavedGame(App& app, const std::string& path) {
 
 void openCommand(App& app) {
     useDialogDisplaySettings(app);
+    const std::string start =
+        startPath(app.files.style(), app.game ? app.game->path() : std::string(), "*.sav");
     const std::optional<std::string> path =
-        selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), "*.sav", ".SAV");
+        selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), start, ".SAV");
     if (path && !path->empty()) openSavedGame(app, *path);
 }
 

@@ -177,6 +177,10 @@ void Toolkit::focusControl(int control) {
     if (Dialog* d = impl_->top()) d->focus(control);
 }
 
+int Toolkit::focusedControl() const {
+    return impl_->dialogs.empty() ? 0 : impl_->dialogs.back()->focused();
+}
+
 void Toolkit::redrawControls() {
     if (Dialog* d = impl_->top()) d->redraw();
 }

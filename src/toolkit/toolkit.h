@@ -130,6 +130,8 @@ class Toolkit {
     void drawText(int row, int col, std::string_view text, std::uint8_t attr);
     void enableControl(int control, bool enabled);
     void focusControl(int control);
+    // The control that has the focus in the open window; 0 when none is open.
+    int focusedControl() const;
     // Shows every control again from the texts and numbers it is bound to
     // (after the caller changed them, or the items of a list box).
     void redrawControls();
