@@ -141,15 +141,15 @@ constexpr std::array<std::size_t, questFlagCount> questFlagOffsets = [] {
     return offsets;
 }();
 
+// Flag e (0..25) is quest item entry questFlagEntries[e].
+std::size_t questEntryOf(int flag) {
+    return static_cast<std::size_t>(questFlagEntries.at(static_cast<std::size_t>(flag)));
+}
+
 struct QuestFlag {
-    static std::int64_t get(const PM& m, int, int e) {
-        return m.questItems.at(
-            static_cast<std::size_t>(questFlagEntries.at(static_cast<std::size_t>(e))));
-    }
+    static std::int64_t get(const PM& m, int, int e) { return m.questItems.at(questEntryOf(e)); }
     static void set(PM& m, int, int e, std::int64_t v) {
-        assign(m.questItems.at(
-                   static_cast<std::size_t>(questFlagEntries.at(static_cast<std::size_t>(e)))),
-               v);
+        assign(m.questItems.at(questEntryOf(e)), v);
     }
 };
 

@@ -102,9 +102,7 @@ PartyModel loadFile(const std::string& path) {
     PartyModel model;
     Result<SavedGame> game = openSavedGame(path);
     EXPECT_TRUE(game.ok()) << (game.ok() ? "" : game.error().reason);
-    if (game.ok()) {
-        EXPECT_TRUE(loadSavedGame(game.value(), model).ok());
-    }
+    if (game.ok()) model = game.value().party();
     return model;
 }
 

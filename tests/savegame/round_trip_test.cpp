@@ -27,10 +27,7 @@ struct LoadedGame {
 LoadedGame openAndLoad(const std::string& path, SystemCalls& calls = SystemCalls::real()) {
     LoadedGame loaded{openSavedGame(path, calls), {}};
     EXPECT_TRUE(loaded.game.ok()) << (loaded.game.ok() ? "" : loaded.game.error().reason);
-    if (loaded.game.ok()) {
-        Status status = loadSavedGame(loaded.game.value(), loaded.model);
-        EXPECT_TRUE(status.ok()) << (status.ok() ? "" : status.error().reason);
-    }
+    if (loaded.game.ok()) loaded.model = loaded.game.value().party();
     return loaded;
 }
 
@@ -53,8 +50,7 @@ TEST(SavedGameRoundTrip, LoadThenSaveLeavesARandomFileByteIdentical) {
             const std::vector<std::uint8_t> original = test::writeRandomGame(path, seed, size);
             LoadedGame loaded = openAndLoad(path);
             ASSERT_TRUE(loaded.game.ok());
-            RosterNames names{};
-            ASSERT_TRUE(readRoster(loaded.game.value(), names).ok());
+            const RosterNames names = loaded.game.value().roster();
             for (int slot = 1; slot <= 20; ++slot) {
                 const std::size_t base = layout::recordBase(slot);
                 EXPECT_EQ(names[static_cast<std::size_t>(slot - 1)],
@@ -156,25 +152,23 @@ TEST(SavedGameRoundTrip, TheThreeArmourAndPointFieldsAreWrittenWhereTheyAreRead)
     EXPECT_EQ(bytes[base + 345], 0x01);
 }
 
-TEST(SavedGameRoundTrip, LoadingReplacesTheWholeModelAndAFailedLoadKeepsIt) {
+TEST(SavedGameRoundTrip, OpeningAnotherFileGivesItsWholeModelAndAFailedOpenGivesNone) {
     test::TempDir dir;
     const std::string first = dir.file("A.SAV");
     const std::string second = dir.file("B.SAV");
     test::writeRandomGame(first, 41);
-    test::writeRandomGame(second, 42);
+    const std::vector<std::uint8_t> secondBytes = test::writeRandomGame(second, 42);
     LoadedGame a = openAndLoad(first);
     LoadedGame b = openAndLoad(second);
     ASSERT_TRUE(a.game.ok() && b.game.ok());
-    PartyModel model = a.model;
-    model.character(1).skills[0] = 77;  // an edit that loading the next file discards
-    ASSERT_TRUE(loadSavedGame(b.game.value(), model).ok());
-    EXPECT_EQ(model, b.model);
+    PartyModel fromBytes;
+    decodeFields(secondBytes, fromBytes);
+    EXPECT_EQ(b.model, fromBytes);
+    EXPECT_NE(a.model, b.model);
 
-    // The file shrinks under the open game: the load fails and keeps the model.
+    // The file shrinks: opening it again is refused.
     ASSERT_EQ(truncate(second.c_str(), 100), 0);
-    Status failed = loadSavedGame(b.game.value(), model);
-    EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(model, b.model);
+    EXPECT_FALSE(openSavedGame(second).ok());
 }
 
 }  // namespace
