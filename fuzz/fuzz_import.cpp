@@ -22,33 +22,39 @@
 
 namespace {
 
-constexpr const char* gamePath = "/fuzz/SPIEL.SAV";
+constexpr const char* gamePath = "/fuzz/SPIEL.SAV";  // gameFolder + "/" + gameName
 
-// One regular file, in memory, behind the system-call seam.
+constexpr const char* gameFolder = "/fuzz";
+constexpr const char* gameName = "SPIEL.SAV";
+
+// One regular file in one folder, in memory, behind the system-call seam.
 class MemoryFile : public q4::SystemCalls {
   public:
     std::vector<std::uint8_t> bytes;
     int writes = 0;
 
     int open(const char* path, int, mode_t) override {
-        if (std::strcmp(path, gamePath) != 0) return fail(ENOENT);
-        // A real descriptor, since the file closes it with the system's close.
-        fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        return fd_;
+        if (std::strcmp(path, gameFolder) != 0) return fail(ENOENT);
+        folder_ = realDescriptor();
+        return folder_;
+    }
+    int openat(int directory, const char* path, int, mode_t) override {
+        if (directory != folder_ || std::strcmp(path, gameName) != 0) return fail(ENOENT);
+        file_ = realDescriptor();
+        return file_;
     }
     int fstat(int fd, struct stat* info) override {
-        if (fd != fd_) return fail(EBADF);
-        describe(info);
-        return 0;
+        if (fd == folder_) return describe(info, S_IFDIR | 0755, 0);
+        if (fd == file_) return describe(info, S_IFREG | 0644, bytes.size());
+        return fail(EBADF);
     }
-    int lstat(const char* path, struct stat* info) override {
-        if (std::strcmp(path, gamePath) != 0) return fail(ENOENT);
-        describe(info);
-        return 0;
+    int fstatat(int directory, const char* path, struct stat* info, int) override {
+        if (directory != folder_ || std::strcmp(path, gameName) != 0) return fail(ENOENT);
+        return describe(info, S_IFREG | 0644, bytes.size());
     }
-    ssize_t readlink(const char*, char*, std::size_t) override { return fail(EINVAL); }
+    ssize_t readlinkat(int, const char*, char*, std::size_t) override { return fail(EINVAL); }
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
-        if (fd != fd_) return fail(EBADF);
+        if (fd != file_) return fail(EBADF);
         const auto at = static_cast<std::size_t>(offset);
         if (at >= bytes.size()) return 0;
         const std::size_t n = std::min(count, bytes.size() - at);
@@ -56,7 +62,7 @@ class MemoryFile : public q4::SystemCalls {
         return static_cast<ssize_t>(n);
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-        if (fd != fd_) return fail(EBADF);
+        if (fd != file_) return fail(EBADF);
         ++writes;
         const auto at = static_cast<std::size_t>(offset);
         if (at + count > bytes.size()) bytes.resize(at + count);
@@ -65,22 +71,28 @@ class MemoryFile : public q4::SystemCalls {
     }
     int fsync(int) override { return 0; }
     int close(int fd) override { return ::close(fd); }
+    int fcntlLock(int, int, struct flock*) override { return 0; }
+    int nanosleep(const struct timespec*) override { return 0; }
 
   private:
     static int fail(int errnum) {
         errno = errnum;
         return -1;
     }
-    void describe(struct stat* info) const {
+    // A real descriptor, since the file and the folder are closed with the system's close.
+    static int realDescriptor() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+    static int describe(struct stat* info, mode_t mode, std::size_t size) {
         *info = {};
-        info->st_mode = S_IFREG | 0644;
-        info->st_size = static_cast<off_t>(bytes.size());
+        info->st_mode = mode;
+        info->st_size = static_cast<off_t>(size);
         info->st_nlink = 1;
-        info->st_ino = 1;
+        info->st_ino = S_ISDIR(mode) ? 2 : 1;
         info->st_uid = getuid();
         info->st_gid = getgid();
+        return 0;
     }
-    int fd_ = -1;
+    int folder_ = -1;
+    int file_ = -1;
 };
 
 const std::vector<std::uint8_t>& fixedGame() {

@@ -142,11 +142,7 @@ int importText(const std::string& file, const std::string& documentName,
         report(output, file, notSaved, "Die Datei ist schreibgeschützt");
         return exitFailure;
     }
-    PartyModel model;
-    if (Status loaded = loadSavedGame(game, model); !loaded.ok()) {
-        report(output, file, cannotRead, loaded.error().reason);
-        return exitFailure;
-    }
+    const PartyModel model = game.party();
 
     // Every problem at once: the repeated keys the reader found and the rest.
     PartyModel changed = model;

@@ -24,12 +24,12 @@ class RefusingCalls : public SystemCalls {
     bool writeProtected = false;
     int writes = 0;
 
-    int open(const char* path, int flags, mode_t mode) override {
+    int openat(int directory, const char* path, int flags, mode_t mode) override {
         if (writeProtected && (flags & O_ACCMODE) != O_RDONLY) {
             errno = EACCES;
             return -1;
         }
-        return SystemCalls::open(path, flags, mode);
+        return SystemCalls::openat(directory, path, flags, mode);
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
         ++writes;
