@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/field_names.h"
+#include "editors/natural_age.h"
 #include "screen/cp437.h"
 
 namespace q4::cli {
@@ -22,7 +23,7 @@ const ItemCategoryKey itemCategoryKeys[4] = {
 namespace {
 
 constexpr std::string_view naturalAgeKey = "natuerliches_alter";
-constexpr FieldRange naturalAgeRange{18, 254};
+constexpr FieldRange naturalAgeRange{naturalAgeLowest, naturalAgeHighest};
 constexpr FieldRange slotRange{1, layout::characterCount};
 constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
 
@@ -583,12 +584,11 @@ class Importer {
                       std::vector<Proposal>& birthYear) {
         const std::int64_t current = naturalAge(original_, slot);
         if (auto age = number(value, path, current, naturalAgeRange)) {
-            const auto year =
-                static_cast<std::int16_t>(static_cast<std::uint16_t>(original_.currentYear - *age));
+            // The age the file holds proposes the birth year it holds, whatever the year.
             birthYear.push_back(
                 {path, *age == current
                            ? fieldValue(original_, catalogueField("geburtsjahr"), slot, 0)
-                           : year});
+                           : birthYearForAge(original_.currentYear, *age)});
         }
     }
 
@@ -669,8 +669,7 @@ class Importer {
 }  // namespace
 
 std::int64_t naturalAge(const PartyModel& model, int slot) {
-    return static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(model.currentYear - model.character(slot).birthYear));
+    return q4::naturalAge(model.currentYear, model.character(slot).birthYear);
 }
 
 Json exportCharacter(const PartyModel& model, int slot) {

@@ -10,27 +10,7 @@ namespace q4::cli {
 namespace {
 
 const NameTable* itemTable(NameTableId table) {
-    switch (table) {
-        case NameTableId::itemAttributes:
-            return &attributeNames();
-        case NameTableId::weaponKinds:
-            return &weaponKindNames();
-        case NameTableId::weaponSpecials:
-            return &slayerNames();
-        case NameTableId::armourKinds:
-            return &armourKindNames();
-        case NameTableId::accessoryKinds:
-            return &accessoryKindNames();
-        case NameTableId::miscKinds:
-            return &miscKindNames();
-        case NameTableId::spellEffects:
-            return &spellEffectNames();
-        case NameTableId::none:
-        case NameTableId::skills:
-        case NameTableId::spellsOfClass:
-            break;
-    }
-    return nullptr;
+    return itemNameTable(table);
 }
 
 std::string trimmed(std::string text) {
