@@ -201,7 +201,7 @@ struct Proposal {
 
 class Importer {
   public:
-    Importer(PartyModel& model) : model_(model), original_(model) {}
+    explicit Importer(PartyModel& model) : model_(model), original_(model) {}
 
     Problems run(const Json& document) {
         if (!document.is_object()) {

@@ -212,6 +212,11 @@ def test_show_of_the_demo_in_utf8_and_in_the_c_locale():
         widest = max(len(line) for line in output.splitlines())
         assert widest <= 80, "a line of %d columns" % widest
         assert "\x1b" not in output
+    for seed in range(5):  # odd values: codes without names, negative years, long lists
+        status, out, _ = run("show", random_game(100 + seed))
+        assert status == 0
+        widest = max(len(line) for line in out.decode().splitlines())
+        assert widest <= 80, "seed %d: a line of %d columns" % (seed, widest)
     status, one, _ = run("show", path, "1")
     assert status == 0 and one.startswith(b"Person 1: ") and b"Partei" not in one
     assert run("show", path, "21")[0] == 2
