@@ -117,12 +117,12 @@ std::string itemLines(const PartyModel& model, int slot, std::string_view catego
         }
     }
     std::string text;
+    // The kind decides whether a slot holds something; for misc items it comes first.
+    const Field* kind = nullptr;
+    for (const Field* field : fields) {
+        if (field->id.ends_with(".art") || field->id.ends_with(".gegenstand")) kind = field;
+    }
     for (int item = 0; item < layout::slotsPerCategory; ++item) {
-        // The kind decides whether a slot holds something; for misc items it comes first.
-        const Field* kind = nullptr;
-        for (const Field* field : fields) {
-            if (field->id.ends_with(".art") || field->id.ends_with(".gegenstand")) kind = field;
-        }
         if (kind == nullptr || fieldValue(model, *kind, slot, item) == 0) continue;
         std::string line = "    " + number(item + 1, 1) + "  ";
         for (const Field* field : fields) {
@@ -134,9 +134,8 @@ std::string itemLines(const PartyModel& model, int slot, std::string_view catego
                 if (value & brokenBit) line += " Defekt";
                 if (value & cursedBit) line += " Verflucht";
             } else {
-                const std::size_t width = field->names == NameTableId::itemAttributes ? 17
-                                          : field->names == NameTableId::spellEffects ? 18
-                                                                                      : 17;
+                // The longest names: 16 letters, spell effects 17.
+                const std::size_t width = field->names == NameTableId::spellEffects ? 18 : 17;
                 line += codeCell(field->names, value, width);
             }
         }
