@@ -1,5 +1,5 @@
-#include "cli/document.h"
-
+// The document onto the model, with the rules of the dialogs, listing every
+// problem with its place.
 #include <cmath>
 #include <map>
 #include <optional>
@@ -7,183 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "cli/document.h"
+#include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "editors/natural_age.h"
-#include "screen/cp437.h"
 
 namespace q4::cli {
 
-const ItemCategoryKey itemCategoryKeys[4] = {
-    {"waffen", "Waffen"},
-    {"ruestungen", "Rüstungen"},
-    {"accessoires", "Accessoires"},
-    {"verschiedenes", "Verschiedenes"},
-};
-
 namespace {
 
-constexpr std::string_view naturalAgeKey = "natuerliches_alter";
 constexpr FieldRange naturalAgeRange{naturalAgeLowest, naturalAgeHighest};
 constexpr FieldRange slotRange{1, layout::characterCount};
 constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
-
-std::string_view categoryOf(const Field& field) {
-    return field.id.substr(0, field.id.find('.'));
-}
-
-std::string_view keyInCategory(const Field& field) {
-    return field.id.substr(field.id.find('.') + 1);
-}
-
-std::string nameKey(std::string_view key) {
-    return std::string(key) + "_name";
-}
-
-bool isWeaponSpecial(const Field& field) {
-    return field.names == NameTableId::weaponSpecials;
-}
-
-bool slotIsEmpty(const PartyModel& model, int slot) {
-    return model.character(slot).name[0] == 0;
-}
-
-// The name bytes up to the first 0, as UTF-8.
-std::string nameText(const PartyModel& model, int slot) {
-    const auto& bytes = model.character(slot).name;
-    std::string cp437;
-    for (std::uint8_t b : bytes) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
-    return cp437ToUtf8(cp437);
-}
-
-Json nameOrNull(const std::string& name) {
-    return name.empty() ? Json(nullptr) : Json(name);
-}
-
-// The item fields of a category ("waffen"), in catalogue order; none for
-// any other key.
-const std::vector<const Field*>& fieldsOfCategory(std::string_view category) {
-    static const std::vector<const Field*> none;
-    static const auto of = [](std::string_view key) {
-        std::vector<const Field*> fields;
-        for (const Field& field : fieldCatalogue()) {
-            if (field.shape == FieldShape::itemSlots && categoryOf(field) == key) {
-                fields.push_back(&field);
-            }
-        }
-        return fields;
-    };
-    static const std::vector<const Field*> categories[] = {
-        of(itemCategoryKeys[0].key), of(itemCategoryKeys[1].key), of(itemCategoryKeys[2].key),
-        of(itemCategoryKeys[3].key)};
-    for (std::size_t i = 0; i < std::size(itemCategoryKeys); ++i) {
-        if (itemCategoryKeys[i].key == category) return categories[i];
-    }
-    return none;
-}
-
-Json flagsOf(const Field& field, const PartyModel& model, int slot) {
-    const std::vector<std::string>& names = flagNames(field, model, slot);
-    Json held = Json::array();
-    Json values = Json::array();
-    values.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(field.count));
-    for (int e = 0; e < field.count; ++e) {
-        const std::int64_t value = fieldValue(model, field, slot, e);
-        values.push_back(value);
-        if (!names.empty() && flagHeld(field, value))
-            held.push_back(names[static_cast<std::size_t>(e)]);
-    }
-    Json flags = Json::object();
-    flags["namen"] = names.empty() ? Json(nullptr) : held;
-    flags["werte"] = values;
-    return flags;
-}
-
-// An object with room for `keys` entries, so that filling it does not grow it
-// step by step (an export builds some eight hundred of them).
-Json objectFor(std::size_t keys) {
-    Json object = Json::object();
-    object.get_ref<Json::object_t&>().reserve(keys);
-    return object;
-}
-
-Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
-    Json object = objectFor(10);
-    object["nummer"] = item + 1;
-    for (const Field* field : fieldsOfCategory(category)) {
-        const std::string key(keyInCategory(*field));
-        const std::int64_t value = fieldValue(model, *field, slot, item);
-        if (isWeaponSpecial(*field)) {
-            object[key] = value & slayerBits;
-            object[nameKey(key)] = nameOrNull(codeName(field->names, value));
-            object["defekt"] = (value & brokenBit) != 0;
-            object["verflucht"] = (value & cursedBit) != 0;
-        } else {
-            object[key] = value;
-            if (field->names != NameTableId::none) {
-                object[nameKey(key)] = nameOrNull(codeName(field->names, value));
-            }
-        }
-    }
-    return object;
-}
-
-Json valueOf(const Field& field, const PartyModel& model, int slot) {
-    switch (field.shape) {
-        case FieldShape::pair: {
-            Json pair = Json::object();
-            for (int e = 0; e < 2; ++e) {
-                pair[elementKey(field, e)] = fieldValue(model, field, slot, e);
-            }
-            return pair;
-        }
-        case FieldShape::text:
-            return nameText(model, slot);
-        case FieldShape::flags:
-            return flagsOf(field, model, slot);
-        case FieldShape::single:
-        case FieldShape::counter:
-        case FieldShape::itemSlots:
-            break;
-    }
-    return fieldValue(model, field, slot, 0);
-}
-
-Json characterOf(const PartyModel& model, int slot) {
-    Json person = objectFor(40);
-    person["platz"] = slot;
-    person["leer"] = slotIsEmpty(model, slot);
-    std::set<std::string_view> categoriesDone;
-    for (const Field& field : fieldCatalogue()) {
-        if (field.scope != FieldScope::record) continue;
-        if (field.shape == FieldShape::itemSlots) {
-            const std::string_view category = categoryOf(field);
-            if (!categoriesDone.insert(category).second) continue;
-            Json items = Json::array();
-            for (int item = 0; item < layout::slotsPerCategory; ++item) {
-                items.push_back(itemSlotOf(category, model, slot, item));
-            }
-            person[std::string(category)] = std::move(items);
-            continue;
-        }
-        person[std::string(field.id)] = valueOf(field, model, slot);
-        if (field.id == "geburtsjahr") person[std::string(naturalAgeKey)] = naturalAge(model, slot);
-    }
-    return person;
-}
-
-Json partyOf(const PartyModel& model) {
-    Json party = Json::object();
-    for (const Field& field : fieldCatalogue()) {
-        if (field.scope == FieldScope::party)
-            party[std::string(field.id)] = valueOf(field, model, 0);
-    }
-    return party;
-}
-
-// Import ---------------------------------------------------------------------
 
 std::string shown(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -321,7 +156,7 @@ class Importer {
 
     void fieldValueOf(const Field& field, int slot, const Json& value, const std::string& path) {
         if (!field.written) {
-            readOnly(value, path, valueOf(field, original_, slot));
+            readOnly(value, path, fieldEntry(field, original_, slot));
             return;
         }
         switch (field.shape) {
@@ -333,7 +168,7 @@ class Importer {
                 return;
             case FieldShape::text:
             case FieldShape::itemSlots:
-                readOnly(value, path, valueOf(field, original_, slot));
+                readOnly(value, path, fieldEntry(field, original_, slot));
                 return;
             case FieldShape::single:
             case FieldShape::counter:
@@ -667,26 +502,6 @@ class Importer {
 };
 
 }  // namespace
-
-std::int64_t naturalAge(const PartyModel& model, int slot) {
-    return q4::naturalAge(model.currentYear, model.character(slot).birthYear);
-}
-
-Json exportCharacter(const PartyModel& model, int slot) {
-    return characterOf(model, slot);
-}
-
-Json exportDocument(const PartyModel& model, bool withPeople) {
-    Json document = Json::object();
-    document["format"] = documentFormat;
-    document["partei"] = partyOf(model);
-    Json people = Json::array();
-    for (int slot = 1; withPeople && slot <= layout::characterCount; ++slot) {
-        people.push_back(characterOf(model, slot));
-    }
-    document["personen"] = std::move(people);
-    return document;
-}
 
 Problems applyDocument(const Json& document, PartyModel& model) {
     return Importer(model).run(document);
