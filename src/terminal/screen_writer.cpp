@@ -50,10 +50,23 @@ void appendSgr(std::string& out, const std::vector<std::string>& pieces) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
-    for (int c = 0; c < 256; ++c) {
-        if (codes_.foreground) foregrounds_[c] = codes_.foreground(c);
-        if (codes_.background) backgrounds_[c] = codes_.background(c);
+    foregrounds_.fill(codes_.foreground);
+    backgrounds_.fill(codes_.background);
+}
+
+void ScreenWriter::ColourSequences::fill(const std::function<std::string(int colour)>& make) {
+    bytes_.clear();
+    for (std::size_t c = 0; c < 256; ++c) {
+        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
+        if (make && bytes_.size() < 0xFF00) bytes_ += make(static_cast<int>(c));
     }
+    starts_[256] = static_cast<std::uint16_t>(bytes_.size());
+    bytes_.shrink_to_fit();
+}
+
+std::string_view ScreenWriter::ColourSequences::operator[](int colour) const {
+    const auto c = static_cast<std::size_t>(colour & 0xFF);
+    return std::string_view(bytes_).substr(starts_[c], starts_[c + 1] - starts_[c]);
 }
 
 void ScreenWriter::forget() {
@@ -62,6 +75,11 @@ void ScreenWriter::forget() {
     lineDrawingKnown_ = false;
     row_ = col_ = -1;
     cursorVisible_ = -1;
+}
+
+ScreenWriter::CellGlyph::CellGlyph(std::string_view s)
+    : size(static_cast<std::uint8_t>(std::min(s.size(), bytes.size()))) {
+    std::copy_n(s.begin(), size, bytes.begin());
 }
 
 ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
@@ -100,10 +118,10 @@ void ScreenWriter::setPen(std::string& out, const Pen& pen) {
     if (want.bold && !pen_.style.bold) sgr.push_back(codes_.bold);
     if (want.reverse && !pen_.style.reverse) sgr.push_back(codes_.reverse);
     if (want.foreground >= 0 && want.foreground != pen_.style.foreground) {
-        sgr.push_back(foregrounds_[want.foreground & 0xFF]);
+        sgr.emplace_back(foregrounds_[want.foreground & 0xFF]);
     }
     if (want.background >= 0 && want.background != pen_.style.background) {
-        sgr.push_back(backgrounds_[want.background & 0xFF]);
+        sgr.emplace_back(backgrounds_[want.background & 0xFF]);
     }
     appendSgr(out, sgr);
     pen_.style = want;
@@ -128,7 +146,7 @@ void ScreenWriter::moveTo(std::string& out, int row, int col) {
 
 void ScreenWriter::writeCell(std::string& out, const Drawn& cell) {
     setPen(out, cell.pen);
-    out += cell.glyph;
+    out += cell.glyph.view();
     if (++col_ >= terminalCols_) row_ = col_ = -1;  // a pending wrap: position unsure
 }
 
@@ -167,7 +185,7 @@ std::string ScreenWriter::repaint(const Screen& screen, const TerminalLayout& la
         }
         const auto commonest = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
         const Drawn blank{
-            " ",
+            CellGlyph(" "),
             {colour::styleFor(static_cast<std::uint8_t>(commonest), codes_.depth, greyPalette)},
             true};
         if (blanks[commonest] > 0 && !blank.pen.style.reverse && blank.pen.style.background >= 0) {
@@ -190,7 +208,7 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
     const auto wanted = [&](int row, int col) {
         const Cell cell = screen.cell(row, col);
         Glyph g = glyphOf(cell.ch);
-        return Drawn{std::move(g.bytes),
+        return Drawn{CellGlyph(g.bytes),
                      Pen{colour::styleFor(cell.attr, codes_.depth, greyPalette), g.lineDrawing},
                      true};
     };
@@ -211,12 +229,12 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
             if (!codes_.writeLastCell && tr == terminalRows - 1 && tc == terminalCols - 1) continue;
 
             // A run of equal blanks: erased in one sequence where that is shorter.
-            if (canErase && want.glyph == " " && want.pen.style.background >= 0 &&
+            if (canErase && want.glyph.view() == " " && want.pen.style.background >= 0 &&
                 !want.pen.style.reverse) {
                 int last = col;  // the last cell of the run that still needs drawing
                 for (int c = col + 1; c <= Screen::cols; ++c) {
                     const Drawn next = wanted(row, c);
-                    if (next.glyph != " " || !samePen(next.pen, want.pen)) break;
+                    if (next.glyph.view() != " " || !samePen(next.pen, want.pen)) break;
                     if (!shows(next, index(row, c))) last = c;
                 }
                 const int count = last - col + 1;
@@ -240,7 +258,7 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
                 for (int c = firstGapCol; reuse && c < col; ++c) {
                     const Drawn& d = drawn_[index(row, c)];
                     reuse = d.valid && samePen(d.pen, pen_);
-                    gap += d.glyph;
+                    gap += d.glyph.view();
                 }
                 std::string move = codes_.moveTo(tr, tc);
                 if (codes_.moveRight) {

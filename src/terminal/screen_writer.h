@@ -67,8 +67,18 @@ class ScreenWriter {
         colour::Style style;
         bool lineDrawing = false;
     };
+    // A cell's bytes in place: code page 437 takes at most three bytes of UTF-8,
+    // so the picture of the screen stays small.
+    struct CellGlyph {
+        std::array<char, 4> bytes{};
+        std::uint8_t size = 0;
+        CellGlyph() = default;
+        explicit CellGlyph(std::string_view s);
+        std::string_view view() const { return {bytes.data(), size}; }
+        bool operator==(const CellGlyph&) const = default;
+    };
     struct Drawn {
-        std::string glyph;
+        CellGlyph glyph;
         Pen pen;
         bool valid = false;
     };
@@ -85,8 +95,18 @@ class ScreenWriter {
     void setCursorVisible(std::string& out, bool visible);
 
     TerminalCodes codes_;
-    std::array<std::string, 256> foregrounds_;
-    std::array<std::string, 256> backgrounds_;
+    // The 256 sequences of one kind, worked out once and kept end to end.
+    class ColourSequences {
+      public:
+        void fill(const std::function<std::string(int colour)>& make);
+        std::string_view operator[](int colour) const;
+
+      private:
+        std::string bytes_;
+        std::array<std::uint16_t, 257> starts_{};
+    };
+    ColourSequences foregrounds_;
+    ColourSequences backgrounds_;
     std::vector<Drawn> drawn_;  // the screen's cells as the terminal shows them
 
     Pen pen_;
