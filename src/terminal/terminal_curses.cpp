@@ -357,7 +357,10 @@ void CursesTerminal::Impl::handleSignals() {
     noteQuit(s);
     if (s.suspend && !quit) {
         suspend();
-    } else if (s.resize || s.resumed) {
+    } else if (s.resumed) {
+        takeOver();  // stopped from outside: the shell may have set its own modes meanwhile
+        draw();
+    } else if (s.resize) {
         fullRedraw();
     }
 }
