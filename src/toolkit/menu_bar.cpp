@@ -155,6 +155,7 @@ KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
             close(screen);
             return key::escape;
         }
+        if (event->type == InputEvent::Type::paste) continue;  // never a key or a click
         const Outcome outcome = event->type == InputEvent::Type::key
                                     ? onKey(screen, event->key)
                                     : onMouse(screen, event->mouse);

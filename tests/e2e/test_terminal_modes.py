@@ -159,6 +159,14 @@ def test_a_paste_at_the_menu_bar_opens_no_menu_and_writes_nothing():
         paste(s, "Windsor")  # d opens "Datei", s would choose "Speichern"
         assert s.text() == screen, "the paste acted as keys:\n" + s.text()
         assert read_bytes(path) == before, "the paste saved the game"
+        s.send("M-e")
+        s.wait_for("Gegenst")
+        time.sleep(0.1)
+        screen = s.text()
+        paste(s, "Windsor")  # nor may it close an open pull-down
+        assert s.text() == screen, "the paste changed the open pull-down:\n" + s.text()
+        s.send("Escape", "Escape")
+        time.sleep(0.1)
         quit_program(s)
         s.wait_until(lambda: s.exit_status() != "", what="the program to end")
     assert read_bytes(path) == before
