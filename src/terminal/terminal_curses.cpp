@@ -278,8 +278,11 @@ void CursesTerminal::Impl::takeOver() {
     io.enterProgramModes();
     readLayout();
     std::string out = takeOverCodes;
+    // The scroll region is the whole window, however large: it outlives the program.
+    const auto size = io.windowSize();
+    const int windowRows = size ? size->rows : rows;
     if (const std::string csr = capability("csr"); !csr.empty()) {
-        if (const char* s = tiparm(csr.c_str(), 0, rows - 1)) out += withoutPadding(s);
+        if (const char* s = tiparm(csr.c_str(), 0, windowRows - 1)) out += withoutPadding(s);
     }
     out += capability("sgr0");
     if (flag("am")) out += capability("smam");
