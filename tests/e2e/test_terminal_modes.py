@@ -47,6 +47,13 @@ def quit_program(s):
     s.send("b")
 
 
+def paste(s, text):
+    """Pastes as a terminal does: bracketed where the program asked for it (tmux -p)."""
+    s._tmux("set-buffer", "-b", "q4paste", "--", text)
+    s._tmux("paste-buffer", "-p", "-b", "q4paste", "-t", "t")
+    time.sleep(0.3)
+
+
 # -- signals and flow control -------------------------------------------------------------
 def test_signals_end_the_program_by_that_signal_with_the_modes_as_before():
     cases = [
@@ -79,7 +86,7 @@ def test_signals_end_the_program_by_that_signal_with_the_modes_as_before():
         assert read_bytes(path) == before, "%s changed the saved game" % name
 
 
-def test_flow_control_is_off_while_running_and_back_at_exit_and_after_ctrl_z():
+def test_flow_control_and_paste_are_off_while_suspended_and_on_again_after_fg():
     path = demo_file()
     # dash, not bash: it leaves the terminal's modes as the stopped program left them.
     with Session("env PS1='$ ' sh -i") as s:
@@ -96,11 +103,14 @@ def test_flow_control_is_off_while_running_and_back_at_exit_and_after_ctrl_z():
         s.send("C-z")
         s.wait_for("Stopped")
         assert "ixon" in tty_modes(s), "XON/XOFF not back while suspended"
-        s.type("fg")
+        paste(s, "fg")  # bracketed paste left on, the shell would read "ESC[200~fg"
         s.send("Enter")
         s.wait_for(TITLE)
         assert "-ixon" in tty_modes(s), "XON/XOFF on again after fg"
         time.sleep(0.1)
+        screen = s.text()
+        paste(s, "Windsor")
+        assert s.text() == screen, "bracketed paste is off after fg:\n" + s.text()
         quit_program(s)
         s.wait_until(lambda: pane_flags(s, "alternate_on")["alternate_on"] == "0", what="the prompt")
         s.wait_for("$ ")
@@ -131,13 +141,6 @@ def test_no_color_shows_the_screen_in_reverse_video_and_bold():
 
 
 # -- bracketed paste ------------------------------------------------------------------------
-def paste(s, text):
-    """Pastes as a terminal does: bracketed where the program asked for it (tmux -p)."""
-    s._tmux("set-buffer", "-b", "q4paste", "--", text)
-    s._tmux("paste-buffer", "-p", "-b", "q4paste", "-t", "t")
-    time.sleep(0.3)
-
-
 def edit_gold(s, value):
     """An edit in memory only: the file changes only if something saves."""
     s.send("M-e")
@@ -230,7 +233,7 @@ if __name__ == "__main__":
         sys.exit(SKIP)
     run_tests([
         test_signals_end_the_program_by_that_signal_with_the_modes_as_before,
-        test_flow_control_is_off_while_running_and_back_at_exit_and_after_ctrl_z,
+        test_flow_control_and_paste_are_off_while_suspended_and_on_again_after_fg,
         test_no_color_shows_the_screen_in_reverse_video_and_bold,
         test_a_paste_at_the_menu_bar_opens_no_menu_and_writes_nothing,
         test_a_paste_in_a_list_moves_nothing_and_writes_nothing,
