@@ -465,8 +465,10 @@ void CursesTerminal::setGreyPalette(bool on) {
     if (t.active) t.draw();  // only the cells in colours 6, 7, 8 and 15 change
 }
 
-int CursesTerminal::quitSignal() const {
-    return impl_->quitSignal;
+int CursesTerminal::quitSignal() {
+    Impl& t = *impl_;
+    if (t.quitSignal == 0) t.noteQuit(t.io.takeSignals());  // a hang-up after the read failed
+    return t.quitSignal;
 }
 
 void CursesTerminal::restore() {

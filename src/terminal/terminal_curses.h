@@ -36,8 +36,9 @@ class CursesTerminal : public Terminal {
     // (or by the destructor), it does nothing.
     void restore();
 
-    // The signal that ended the wait (SIGINT, SIGTERM, SIGQUIT, SIGHUP), 0 for none.
-    int quitSignal() const;
+    // The signal that asked the program to end (SIGINT, SIGTERM, SIGQUIT, SIGHUP),
+    // also one that came after the terminal went away; 0 for none.
+    int quitSignal();
 
   private:
     struct Impl;
