@@ -98,14 +98,14 @@ void drainPipe() {
     }
 }
 
+// Clears only a set flag, so a signal arriving between the test and the clear
+// is never lost (at worst two signals count as one).
 int takeValue(volatile sig_atomic_t& flag) {
     const int value = flag;
     if (value != 0) flag = 0;
     return value;
 }
 
-// Clears only a set flag, so a signal arriving between the test and the clear
-// is never lost (at worst two signals count as one).
 bool takeFlag(volatile sig_atomic_t& flag) {
     return takeValue(flag) != 0;
 }

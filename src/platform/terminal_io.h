@@ -28,8 +28,9 @@ class TerminalIo {
     bool isTerminal() const;
 
     // The program's modes: keys unbuffered and not echoed, Ctrl+C, Ctrl+Z and
-    // Ctrl+Backslash still signals, no CR/LF translation, and no XON/XOFF flow control (a reflexive
-    // Ctrl+S must not freeze the screen). False when the terminal refused them.
+    // Ctrl+Backslash still signals, no CR/LF translation, and no XON/XOFF flow
+    // control (a reflexive Ctrl+S must not freeze the screen). False when the
+    // terminal refused them.
     bool enterProgramModes();
     // The modes the terminal had when this TerminalIo was made.
     void restoreModes();

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
         const std::exception& e) {  // no usable terminal (the text says why in German), or worse
         std::fprintf(stderr, "q4edit: %s\n", e.what());
         return 1;
-    }                                              // the terminal is restored when `terminal` goes
-    if (quitSignal != 0) endBySignal(quitSignal);  // a shell shows 130 after Ctrl+C
-    return quitRequested ? 1 : 0;                  // the terminal went away
+    }  // the terminal is restored when `terminal` goes
+
+    // Ended by a signal: by that same signal, so a shell shows 130 after Ctrl+C.
+    if (quitSignal != 0) endBySignal(quitSignal);
+    return quitRequested ? 1 : 0;  // the terminal went away
 }
