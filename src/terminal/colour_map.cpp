@@ -105,25 +105,17 @@ int ansi16Index(int pc, bool greyPalette) {
     return (pc & 0x0A) | ((pc & 1) << 2) | ((pc & 4) >> 2);
 }
 
-namespace {
-Style style(int foreground, int background, bool bold, bool reverse) {
-    return {static_cast<std::int16_t>(foreground), static_cast<std::int16_t>(background), bold,
-            reverse};
-}
-}  // namespace
-
 Style styleFor(std::uint8_t attr, Depth depth, bool greyPalette) {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x0F;  // bit 7 is a bright background, never blinking
     switch (depth) {
         case Depth::many:
-            return style(xterm256Index(fg, greyPalette), xterm256Index(bg, greyPalette), false,
-                         false);
+            return {xterm256Index(fg, greyPalette), xterm256Index(bg, greyPalette), false, false};
         case Depth::sixteen:
-            return style(ansi16Index(fg, greyPalette), ansi16Index(bg, greyPalette), false, false);
+            return {ansi16Index(fg, greyPalette), ansi16Index(bg, greyPalette), false, false};
         case Depth::eight: {
             const int f = ansi16Index(fg, greyPalette);
-            return style(f & 7, ansi16Index(bg, greyPalette) & 7, (f & 8) != 0, false);
+            return {f & 7, ansi16Index(bg, greyPalette) & 7, (f & 8) != 0, false};
         }
         case Depth::none:
             break;
@@ -133,7 +125,7 @@ Style styleFor(std::uint8_t attr, Depth depth, bool greyPalette) {
     // entry, the focused button) normal; text that stands out by colour is bold.
     const bool lightBackground = luma(pcColour(bg, greyPalette)) >= 110;
     const bool plainText = lightBackground ? (fg == 0 || fg == 8) : fg <= 8;
-    return style(-1, -1, !plainText, lightBackground);
+    return {-1, -1, !plainText, lightBackground};
 }
 
 }  // namespace q4::colour

@@ -36,10 +36,9 @@ int xterm256Index(int pc, bool greyPalette);
 int ansi16Index(int pc, bool greyPalette);
 
 // What one cell attribute becomes on the terminal: colours -1 mean "no colour".
-// Small, since the screen writer keeps one per cell of its picture of the terminal.
 struct Style {
-    std::int16_t foreground = -1;
-    std::int16_t background = -1;
+    int foreground = -1;
+    int background = -1;
     bool bold = false;
     bool reverse = false;
     bool operator==(const Style&) const = default;
