@@ -47,6 +47,11 @@ ScriptedTerminal& ScriptedTerminal::mouse(MouseEvent m) {
     return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::paste(std::string_view cp437Text) {
+    script_.push_back({false, InputEvent::ofPaste(std::string(cp437Text))});
+    return *this;
+}
+
 ScriptedTerminal& ScriptedTerminal::quit() {
     script_.push_back({false, InputEvent::ofQuit()});
     return *this;

@@ -31,6 +31,7 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& doubleClick(int row, int col);
     ScriptedTerminal& wheel(int row, int col, bool up);
     ScriptedTerminal& mouse(MouseEvent m);
+    ScriptedTerminal& paste(std::string_view cp437Text);  // one bracketed paste
     ScriptedTerminal& quit();
     // The user stops typing here: the input queue runs empty, so the program
     // runs its idle callback and presents the screen (see screens()) before it
