@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "platform/posix_file_services.h"
 #include "platform/script_io.h"
+#include "platform/terminal_io.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/file_commands.h"
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
                           commandLine.action == CommandLine::Action::diff ? 2 : 1);
     }
 
-    bool quitBySignal = false;
+    bool quitRequested = false;
+    int quitSignal = 0;
     try {
         CursesTerminal terminal;
         Toolkit toolkit(terminal);
@@ -86,11 +88,15 @@ int main(int argc, char** argv) {
             openSavedGame(app, commandLine.file());
         }
         commandLoop(app, commandMenus());
-        quitBySignal = toolkit.quitRequested();
+        quitRequested = toolkit.quitRequested();
+        quitSignal = terminal.quitSignal();
     } catch (
         const std::exception& e) {  // no usable terminal (the text says why in German), or worse
         std::fprintf(stderr, "q4edit: %s\n", cli::escaped(e.what()).c_str());
         return 1;
     }  // the terminal is restored when `terminal` goes
-    return quitBySignal ? 1 : 0;
+
+    // Ended by a signal: by that same signal, so a shell shows 130 after Ctrl+C.
+    if (quitSignal != 0) endBySignal(quitSignal);
+    return quitRequested ? 1 : 0;  // the terminal went away
 }
