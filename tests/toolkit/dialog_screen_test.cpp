@@ -24,9 +24,7 @@ void expectCells(const Screen& s, int row, int col, std::string_view utf8, std::
 }
 
 // One control of every kind, window at row 3, column 5.
-struct EveryControl {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct EveryControl : test::ScriptedDialog {
     std::string number = " 15";
     std::string name = "Abc";
     std::vector<std::string> items{"Eins",   "Zwei", "Drei", "Vier", "Fünf", "Sechs",
@@ -48,11 +46,6 @@ struct EveryControl {
         tk.addCheckList(5, 20, "^Marken", 6, 20, cp("Rot:Grün:Blau"), marks);  // 4
         tk.addButton(14, 10, "  ^Ok  ");                                       // 5
         tk.addButton(14, 25, cp(" ^Öffnen "));                                 // 6
-    }
-
-    const Screen& waiting() {
-        EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-        return term.lastScreen();
     }
 };
 

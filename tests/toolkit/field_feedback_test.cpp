@@ -12,6 +12,7 @@ namespace q4 {
 namespace {
 
 using test::cp;
+using test::Script;
 using test::textAt;
 
 // The status line showing `utf8` after one blank, padded to the screen's width.
@@ -24,9 +25,7 @@ std::string padded(std::string_view utf8) {
 
 // Two number fields with ranges, one without, a list and a button; window at
 // (3, 3); the rest of the screen shows a pattern.
-struct Fields {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct Fields : test::ScriptedDialog {
     std::string strength = " 15";
     std::string points = "-3";
     std::string plain = " 1";
@@ -48,10 +47,6 @@ struct Fields {
         tk.addButton(11, 5, "  ^Ok  ");                             // 5
     }
 
-    const Screen& waiting() {
-        EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-        return term.lastScreen();
-    }
     std::string statusRow() const { return textAt(term.lastScreen(), 25, 1, Screen::cols); }
 };
 
@@ -100,7 +95,7 @@ TEST(RangeOnTheStatusLine, TheRowComesBackWhenTheDialogCloses) {
 TEST(RefusedKeys, RingTheBellOncePerKey) {
     struct Case {
         const char* what;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         std::string text;
         int bells;
     };
@@ -153,15 +148,10 @@ TEST(Paste, GoesIntoTheFocusedFieldAsTypedCharacters) {
     EXPECT_EQ(f.strength, "123");
 
     // A text field takes any character code page 437 shows.
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    std::string path;
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);
-    term.pasteUtf8("/tmp/Spiel ä.SAV").key(key::enter);
-    tk.runDialog();
-    EXPECT_EQ(path, cp("/tmp/Spiel ä.SAV"));
+    test::TextFieldDialog text(40);
+    text.term.pasteUtf8("/tmp/Spiel ä.SAV").key(key::enter);
+    text.tk.runDialog();
+    EXPECT_EQ(text.path, cp("/tmp/Spiel ä.SAV"));
 }
 
 TEST(Paste, IsIgnoredWhereNoFieldHasTheFocus) {

@@ -140,7 +140,7 @@ TEST(MenuBar, LongestPullDownStaysWithinColumn80AndRow24) {
 TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
     struct Case {
         const char* how;
-        std::function<void(ScriptedTerminal&)> script;
+        test::Script script;
         int menu;
         int entry;
     };

@@ -18,7 +18,7 @@ const std::vector<std::string> yesNo{"  ^Ja  ", " ^Nein "};
 TEST(MessageBox, ReturnsTheChosenButtonOrZeroForEsc) {
     struct Case {
         const char* how;
-        std::function<void(ScriptedTerminal&)> script;
+        test::Script script;
         int chosen;
     };
     const Case cases[] = {
