@@ -10,7 +10,7 @@ namespace {
 
 using test::cp;
 using test::Script;
-using test::textAt;
+using test::textOf;
 
 // A number field, a list of ten, a check list of three, two buttons; window at (2, 2).
 struct Controls : test::ScriptedDialog {
@@ -54,7 +54,7 @@ TEST(ListBox, SelectionOutsideTheListIsPulledToTheNearerEnd) {
         EXPECT_EQ(d.run(), 2);
         EXPECT_EQ(d.selection, c.expected) << "from " << c.initial;
         const std::string first = c.shownFirst;
-        EXPECT_EQ(textAt(d.tk.screen(), 6, 4, 6), first + std::string(6 - first.size(), ' '));
+        EXPECT_EQ(textOf(d.tk.screen(), 6, 4, 6), first + std::string(6 - first.size(), ' '));
     }
 }
 
@@ -100,10 +100,10 @@ TEST(ListBox, CallerMayChangeItemsAndSelectionThenRedraw) {
     d.selection = 2;
     d.tk.redrawControls();
     const Screen& s = d.tk.screen();
-    EXPECT_EQ(textAt(s, 6, 4, 4), "Neu ");
+    EXPECT_EQ(textOf(s, 6, 4, 4), "Neu ");
     EXPECT_EQ(s.attr(7, 5), 0x3F);  // Zwei highlighted
-    EXPECT_EQ(textAt(s, 8, 4, 4), "    ");
-    EXPECT_EQ(textAt(s, 6, 14, 1), " ");  // no scroll bar for two items
+    EXPECT_EQ(textOf(s, 8, 4, 4), "    ");
+    EXPECT_EQ(textOf(s, 6, 14, 1), " ");  // no scroll bar for two items
 }
 
 TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
@@ -162,7 +162,7 @@ TEST(ListBox, WheelScrollsWithoutChoosing) {
     Controls d;
     d.term.wheel(7, 6, false);
     EXPECT_THROW(d.run(), ScriptExhausted);
-    EXPECT_EQ(textAt(d.term.lastScreen(), 6, 4, 4), "Vier");
+    EXPECT_EQ(textOf(d.term.lastScreen(), 6, 4, 4), "Vier");
     EXPECT_EQ(d.selection, 1);
 }
 
@@ -202,9 +202,9 @@ TEST(CheckList, ShowsTheMarksAfterToggling) {
     d.term.keys({key::tab, key::tab, key::space});
     EXPECT_THROW(d.run(), ScriptExhausted);
     const Screen& s = d.term.lastScreen();
-    EXPECT_EQ(textAt(s, 6, 22, 8), "[X] Rot ");
-    EXPECT_EQ(textAt(s, 7, 22, 8), "[X] Gelb");
-    EXPECT_EQ(textAt(s, 8, 22, 8), "[ ] Blau");
+    EXPECT_EQ(textOf(s, 6, 22, 8), "[X] Rot ");
+    EXPECT_EQ(textOf(s, 7, 22, 8), "[X] Gelb");
+    EXPECT_EQ(textOf(s, 8, 22, 8), "[ ] Blau");
 }
 
 TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
@@ -322,13 +322,13 @@ TEST(TextField, ScrollsWithinItsShownWidth) {
     d.term.type("abcdefghijklmnopqrstuvwxyz0123");
     const Screen& s = d.waiting();
     EXPECT_EQ(d.path, "abcdefghijklmnopqrstuvwxyz0123");
-    EXPECT_EQ(textAt(s, 3, 3, 26), "ghijklmnopqrstuvwxyz0123  ");
+    EXPECT_EQ(textOf(s, 3, 3, 26), "ghijklmnopqrstuvwxyz0123  ");
     EXPECT_EQ(s.attr(3, 27), 0x1E);
     EXPECT_EQ(s.attr(3, 28), 0x70);
     EXPECT_EQ(s.cursor.col, 27);
 
     d.term.key(key::home);
-    EXPECT_EQ(textAt(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(textOf(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
     EXPECT_EQ(d.term.lastScreen().cursor.col, 3);
 }
 
@@ -336,7 +336,7 @@ TEST(TextField, ShowsItsStartWithoutTheFocus) {
     test::TextFieldDialog d(40);
     d.tk.addButton(4, 2, " ^Ok ");
     d.term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
-    EXPECT_EQ(textAt(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(textOf(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
 }
 
 TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
@@ -344,7 +344,7 @@ TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
     d.term.typeUtf8("C:\\ä*ß?.SAV").key(0x0001).key(key::enter);  // Ctrl+A is no character
     d.tk.runDialog();
     EXPECT_EQ(d.path, cp("C:\\ä*ß?."));
-    EXPECT_EQ(textAt(d.tk.screen(), 3, 11, 1), " ");  // shown in 8 columns
+    EXPECT_EQ(textOf(d.tk.screen(), 3, 11, 1), " ");  // shown in 8 columns
     EXPECT_EQ(d.tk.screen().attr(3, 11), 0x70);
 }
 
@@ -398,7 +398,7 @@ TEST(Presenting, IdleCallbackMayDrawAndRemoveItself) {
     d.term.pause().pause().key(key::enter);
     d.run();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(textAt(d.term.screens().at(0), 16, 4, 4), "Info");
+    EXPECT_EQ(textOf(d.term.screens().at(0), 16, 4, 4), "Info");
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::textOf;
 
 void expectCells(const Screen& s, int row, int col, std::string_view utf8, std::uint8_t attr) {
     const std::string want = cp(utf8);
-    EXPECT_EQ(textAt(s, row, col, static_cast<int>(want.size())), utf8)
+    EXPECT_EQ(textOf(s, row, col, static_cast<int>(want.size())), utf8)
         << "row " << row << " col " << col;
     for (int i = 0; i < static_cast<int>(want.size()); ++i)
         EXPECT_EQ(s.attr(row, col + i), attr) << "row " << row << " col " << col + i;

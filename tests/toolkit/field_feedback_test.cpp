@@ -13,7 +13,7 @@ namespace {
 
 using test::cp;
 using test::Script;
-using test::textAt;
+using test::textOf;
 
 // The status line showing `utf8` after one blank, padded to the screen's width.
 std::string padded(std::string_view utf8) {
@@ -47,7 +47,7 @@ struct Fields : test::ScriptedDialog {
         tk.addButton(11, 5, "  ^Ok  ");                             // 5
     }
 
-    std::string statusRow() const { return textAt(term.lastScreen(), 25, 1, Screen::cols); }
+    std::string statusRow() const { return textOf(term.lastScreen(), 25, 1, Screen::cols); }
 };
 
 TEST(RangeOnTheStatusLine, NamesTheFocusedFieldsRangeInBlackOnCyan) {
@@ -67,7 +67,7 @@ TEST(RangeOnTheStatusLine, NamesTheFocusedFieldsRangeInBlackOnCyan) {
         for (int i = 0; i < c.tabs; ++i) f.term.key(key::tab);
         const Screen& s = f.waiting();
         if (c.row.empty()) {
-            EXPECT_EQ(f.statusRow(), textAt(f.before, 25, 1, Screen::cols)) << c.tabs << " tabs";
+            EXPECT_EQ(f.statusRow(), textOf(f.before, 25, 1, Screen::cols)) << c.tabs << " tabs";
             for (int col = 1; col <= Screen::cols; ++col)
                 EXPECT_EQ(s.attr(25, col), f.before.attr(25, col)) << c.tabs << " tabs";
         } else {
@@ -81,7 +81,7 @@ TEST(RangeOnTheStatusLine, TheRowComesBackWhenTheDialogCloses) {
     Fields f;
     f.term.type("300").key(key::enter);
     EXPECT_EQ(f.tk.runDialog(), 1);
-    EXPECT_EQ(textAt(f.tk.screen(), 25, 2, 5), "Kraft");
+    EXPECT_EQ(textOf(f.tk.screen(), 25, 2, 5), "Kraft");
     f.tk.closeDialog();
     EXPECT_TRUE(test::sameCells(f.tk.screen(), f.before));
 
@@ -89,7 +89,7 @@ TEST(RangeOnTheStatusLine, TheRowComesBackWhenTheDialogCloses) {
     Fields g;
     g.tk.clearScreen(0x07);
     g.tk.closeDialogKeepScreen();
-    EXPECT_EQ(textAt(g.tk.screen(), 25, 1, Screen::cols), std::string(Screen::cols, ' '));
+    EXPECT_EQ(textOf(g.tk.screen(), 25, 1, Screen::cols), std::string(Screen::cols, ' '));
 }
 
 TEST(RefusedKeys, RingTheBellOncePerKey) {
