@@ -31,46 +31,33 @@ Json objectFor(std::size_t keys) {
     return object;
 }
 
-Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
-    Json object = objectFor(10);
-    object["nummer"] = item + 1;
-    for (const Field* field : fieldsOfCategory(category)) {
-        const std::string key(keyInCategory(*field));
-        const std::int64_t value = fieldValue(model, *field, slot, item);
-        if (isWeaponSpecial(*field)) {
-            object[key] = value & slayerBits;
-            object[nameKey(key)] = nameOrNull(codeName(field->names, value));
-            object["defekt"] = (value & brokenBit) != 0;
-            object["verflucht"] = (value & cursedBit) != 0;
-        } else {
-            object[key] = value;
-            if (field->names != NameTableId::none) {
-                object[nameKey(key)] = nameOrNull(codeName(field->names, value));
-            }
-        }
-    }
-    return object;
+// Adds a key the object does not have yet, without looking for it first.
+void put(Json& object, std::string key, Json value) {
+    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
 }
 
-Json characterOf(const PartyModel& model, int slot) {
+Json characterOf(const PartyModel& model, int slot, bool withItems) {
     Json person = objectFor(40);
-    person["platz"] = slot;
-    person["leer"] = slotIsEmpty(model, slot);
+    put(person, "platz", slot);
+    put(person, "leer", slotIsEmpty(model, slot));
     std::set<std::string_view> categoriesDone;
     for (const Field& field : fieldCatalogue()) {
         if (field.scope != FieldScope::record) continue;
         if (field.shape == FieldShape::itemSlots) {
             const std::string_view category = categoryOf(field);
             if (!categoriesDone.insert(category).second) continue;
-            Json items = Json::array();
-            for (int item = 0; item < layout::slotsPerCategory; ++item) {
-                items.push_back(itemSlotOf(category, model, slot, item));
+            Json items = withItems ? Json::array() : Json();
+            for (int item = 0; withItems && item < layout::slotsPerCategory; ++item) {
+                Json object = objectFor(10);
+                exportItemSlot(object, category, model, slot, item);
+                items.push_back(std::move(object));
             }
-            person[std::string(category)] = std::move(items);
+            put(person, std::string(category), std::move(items));
             continue;
         }
-        person[std::string(field.id)] = fieldEntry(field, model, slot);
-        if (field.id == "geburtsjahr") person[std::string(naturalAgeKey)] = naturalAge(model, slot);
+        put(person, std::string(field.id), fieldEntry(field, model, slot));
+        if (field.id == "geburtsjahr")
+            put(person, std::string(naturalAgeKey), naturalAge(model, slot));
     }
     return person;
 }
@@ -79,7 +66,7 @@ Json partyOf(const PartyModel& model) {
     Json party = Json::object();
     for (const Field& field : fieldCatalogue()) {
         if (field.scope == FieldScope::party)
-            party[std::string(field.id)] = fieldEntry(field, model, 0);
+            put(party, std::string(field.id), fieldEntry(field, model, 0));
     }
     return party;
 }
@@ -90,8 +77,40 @@ std::int64_t naturalAge(const PartyModel& model, int slot) {
     return q4::naturalAge(model.currentYear, model.character(slot).birthYear);
 }
 
-Json exportCharacter(const PartyModel& model, int slot) {
-    return characterOf(model, slot);
+Json exportCharacter(const PartyModel& model, int slot, bool withItems) {
+    return characterOf(model, slot, withItems);
+}
+
+void exportItemSlot(Json& object, std::string_view category, const PartyModel& model, int slot,
+                    int item) {
+    // Adds the entries to an empty object; in one that holds them, replaces
+    // their values in order.
+    const bool fresh = object.empty();
+    auto& entries = object.get_ref<Json::object_t&>();
+    std::size_t next = 0;
+    const auto set = [&](std::string key, Json value) {
+        if (fresh) {
+            entries.emplace_back(std::move(key), std::move(value));
+        } else {
+            (entries.begin() + static_cast<long>(next++))->second = std::move(value);
+        }
+    };
+    set("nummer", item + 1);
+    for (const Field* field : fieldsOfCategory(category)) {
+        const std::string key(keyInCategory(*field));
+        const std::int64_t value = fieldValue(model, *field, slot, item);
+        if (isWeaponSpecial(*field)) {
+            set(key, value & slayerBits);
+            set(nameKey(key), nameOrNull(codeName(field->names, value)));
+            set("defekt", (value & brokenBit) != 0);
+            set("verflucht", (value & cursedBit) != 0);
+        } else {
+            set(key, value);
+            if (field->names != NameTableId::none) {
+                set(nameKey(key), nameOrNull(codeName(field->names, value)));
+            }
+        }
+    }
 }
 
 Json exportDocument(const PartyModel& model, bool withPeople) {
@@ -100,7 +119,7 @@ Json exportDocument(const PartyModel& model, bool withPeople) {
     document["partei"] = partyOf(model);
     Json people = Json::array();
     for (int slot = 1; withPeople && slot <= layout::characterCount; ++slot) {
-        people.push_back(characterOf(model, slot));
+        people.push_back(characterOf(model, slot, true));
     }
     document["personen"] = std::move(people);
     return document;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 
 #include "cli/document.h"
 
@@ -11,15 +13,14 @@ namespace {
 
 constexpr std::size_t indentWidth = 2;
 
-// DEL as \u007f and C1 (UTF-8 C2 80 .. C2 9F) as \u0080 .. \u009f: inside a
+// Appends raw with DEL as \u007f and C1 (UTF-8 C2 80 .. C2 9F) as \u0080 .. \u009f: inside a
 // JSON string, which is the only place these bytes can stand, that is the
 // same character.
-std::string withoutRawControls(std::string raw) {
+void appendWithoutRawControls(std::string& out, std::string_view raw) {
     if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\x7F' || c == '\xC2'; })) {
-        return raw;
+        out += raw;
+        return;
     }
-    std::string text;
-    text.reserve(raw.size() + 16);
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto c = static_cast<unsigned char>(raw[i]);
         const auto next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
@@ -27,13 +28,12 @@ std::string withoutRawControls(std::string raw) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04x",
                           c == 0x7F ? 0x7Fu : static_cast<unsigned>(next));
-            text += buffer;
+            out += buffer;
             if (c == 0xC2) ++i;
         } else {
-            text += static_cast<char>(c);
+            out += static_cast<char>(c);
         }
     }
-    return text;
 }
 
 // Writes values compactly into one string through one serializer of the
@@ -46,6 +46,19 @@ class CompactWriter {
           serializer_(nlohmann::detail::output_adapter<char>(out), ' ',
                       Json::error_handler_t::replace) {}
     void value(const Json& value) { serializer_.dump(value, false, false, 0); }
+    // Our keys are plain identifiers, which need no escaping; any other goes
+    // through the library.
+    void key(const std::string& key) {
+        if (std::all_of(key.begin(), key.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            })) {
+            out_ += '"';
+            out_ += key;
+            out_ += '"';
+        } else {
+            value(Json(key));
+        }
+    }
     void text(std::string_view text) { out_ += text; }
     void indent(std::size_t level) { out_.append(level * indentWidth, ' '); }
 
@@ -61,7 +74,13 @@ bool onOneLine(const Json& value) {
                         [](const Json& entry) { return entry.is_structured() && !entry.empty(); });
 }
 
-void write(CompactWriter& out, const Json& value, std::size_t level) {
+// Writes the entry of an object's key that the value itself does not hold
+// (the item slots of a person); false when there is none.
+using MissingEntry =
+    std::function<bool(CompactWriter& out, const std::string& key, std::size_t level)>;
+
+void write(CompactWriter& out, const Json& value, std::size_t level,
+           const MissingEntry& missing = nullptr) {
     if (!value.is_structured() || value.empty() || onOneLine(value)) {
         out.value(value);
         return;
@@ -72,8 +91,9 @@ void write(CompactWriter& out, const Json& value, std::size_t level) {
         out.text(entry == value.begin() ? "\n" : ",\n");
         out.indent(level + 1);
         if (object) {
-            out.value(Json(entry.key()));
+            out.key(entry.key());
             out.text(": ");
+            if (entry->is_null() && missing && missing(out, entry.key(), level + 1)) continue;
         }
         write(out, *entry, level + 1);
     }
@@ -82,15 +102,48 @@ void write(CompactWriter& out, const Json& value, std::size_t level) {
     out.text(object ? "}" : "]");
 }
 
+// The item slots of a person, each through one object per category that is
+// filled again for every slot: the same text as a list of new objects, at a
+// fraction of the work.
+class ItemSlots {
+  public:
+    explicit ItemSlots(const PartyModel& model) : model_(model) {}
+
+    bool write(CompactWriter& out, const std::string& key, std::size_t level, int slot) {
+        for (std::size_t c = 0; c < std::size(itemCategoryKeys); ++c) {
+            if (itemCategoryKeys[c].key != key) continue;
+            out.text("[");
+            for (int item = 0; item < layout::slotsPerCategory; ++item) {
+                out.text(item == 0 ? "\n" : ",\n");
+                out.indent(level + 1);
+                exportItemSlot(scratch_[c], key, model_, slot, item);
+                out.value(scratch_[c]);
+            }
+            out.text("\n");
+            out.indent(level);
+            out.text("]");
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    const PartyModel& model_;
+    Json scratch_[std::size(itemCategoryKeys)] = {Json::object(), Json::object(), Json::object(),
+                                                  Json::object()};
+};
+
 }  // namespace
 
 std::string jsonText(const Json& value, int level) {
-    std::string text;
+    std::string raw;
     {
-        CompactWriter writer(text);
+        CompactWriter writer(raw);
         write(writer, value, static_cast<std::size_t>(level));
     }
-    return withoutRawControls(std::move(text));
+    std::string text;
+    appendWithoutRawControls(text, raw);
+    return text;
 }
 
 std::string exportText(const PartyModel& model) {
@@ -103,9 +156,19 @@ std::string exportText(const PartyModel& model) {
     text += ",\n  \"partei\": ";
     text += jsonText(head["partei"], 1);
     text += ",\n  \"personen\": [";
+    ItemSlots items(model);
+    std::string person;
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
         text += slot == 1 ? "\n    " : ",\n    ";
-        text += jsonText(exportCharacter(model, slot), 2);
+        person.clear();
+        {
+            CompactWriter writer(person);
+            write(writer, exportCharacter(model, slot, false), 2,
+                  [&](CompactWriter& out, const std::string& key, std::size_t level) {
+                      return items.write(out, key, level, slot);
+                  });
+        }
+        appendWithoutRawControls(text, person);
     }
     text += "\n  ]\n}\n";
     return text;
