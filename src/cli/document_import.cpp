@@ -10,7 +10,7 @@
 #include "cli/document.h"
 #include "cli/document_parts.h"
 #include "cli/field_names.h"
-#include "editors/natural_age.h"
+#include "names/natural_age.h"
 
 namespace q4::cli {
 

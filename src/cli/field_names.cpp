@@ -1,8 +1,8 @@
 #include "cli/field_names.h"
 
-#include "editors/skill_names.h"
-#include "editors/spell_names.h"
-#include "items/item_names.h"
+#include "names/item_names.h"
+#include "names/skill_names.h"
+#include "names/spell_names.h"
 #include "screen/cp437.h"
 
 namespace q4::cli {

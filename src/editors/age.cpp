@@ -2,7 +2,7 @@
 // the party's current year, and the unnatural age.
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/natural_age.h"
+#include "names/natural_age.h"
 #include "screen/cp437.h"
 
 namespace q4 {

@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "editors/edit_dialog.h"
 #include "editors/editor_context.h"
+#include "names/edit_dialog.h"
 #include "savegame/field_catalogue.h"
 #include "toolkit/toolkit.h"
 

@@ -4,7 +4,7 @@
 
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/skill_names.h"
+#include "names/skill_names.h"
 
 namespace q4 {
 

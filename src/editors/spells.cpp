@@ -4,7 +4,7 @@
 
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/spell_names.h"
+#include "names/spell_names.h"
 #include "screen/cp437.h"
 
 namespace q4 {

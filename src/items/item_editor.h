@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "editors/edit_dialog.h"
 #include "editors/editor_context.h"
 #include "editors/editor_cycle.h"
-#include "items/item_names.h"
+#include "names/edit_dialog.h"
+#include "names/item_names.h"
 #include "savegame/party_model.h"
 
 namespace q4 {

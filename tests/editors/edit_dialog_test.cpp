@@ -1,4 +1,4 @@
-#include "editors/edit_dialog.h"
+#include "names/edit_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "editors/skill_names.h"
-#include "editors/spell_names.h"
+#include "names/skill_names.h"
+#include "names/spell_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
 #include "support/name_texts.h"

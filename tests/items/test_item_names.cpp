@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "items/item_names.h"
+#include "names/item_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
 

@@ -1,4 +1,4 @@
-#include "editors/spell_names.h"
+#include "names/spell_names.h"
 
 #include "screen/cp437.h"
 

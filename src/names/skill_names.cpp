@@ -1,4 +1,4 @@
-#include "editors/skill_names.h"
+#include "names/skill_names.h"
 
 #include "screen/cp437.h"
 

@@ -1,4 +1,4 @@
-#include "items/item_names.h"
+#include "names/item_names.h"
 
 #include <array>
 #include <stdexcept>
