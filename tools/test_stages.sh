@@ -1,0 +1,96 @@
+#!/bin/sh
+# The stages of make test. Every stage named runs, even after one failed; one summary
+# of all of them comes at the end, and the exit status is 1 if any failed.
+# A stage or test that cannot run here (a missing package) counts as skipped, and
+# under CI=true as failed: CI must never pass on a skip.
+# Usage: tools/test_stages.sh STAGE... (release asan fuzz format)
+BUILD=${BUILD:-build}
+ASAN_BUILD=${ASAN_BUILD:-build-asan}
+FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+FUZZ_SECONDS=${FUZZ_SECONDS:-5}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+summary=""
+failed=0
+
+# ctest in DIR with the remaining arguments; sets result and detail from its output.
+run_ctest() {
+  dir=$1; shift
+  log="$logs/ctest.log"
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@") >"$log" 2>&1
+  status=$?
+  cat "$log"
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  skipped=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
+  nskipped=$(echo $skipped | wc -w)
+  if [ $status -ne 0 ]; then
+    result=failed detail=$(sed -n 's/.*\(tests passed, [0-9]* tests failed out of [0-9]*\).*/\1/p' "$log" | tail -n 1)
+    [ -n "$detail" ] || detail="ctest ended with status $status"
+  elif [ "$nskipped" -gt 0 ]; then
+    result=skipped detail="${total:-?} tests, $nskipped skipped: $skipped(their output names the missing package)"
+  else
+    result=passed detail="${total:-?} tests, 0 skipped"
+  fi
+}
+
+stage_release() {
+  title="release build, all tests"
+  $deps_ok || { result=failed detail="packages missing (see above)"; return; }
+  ./tools/configure.sh "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON &&
+    cmake --build "$BUILD" -j "$JOBS" ||
+    { result=failed detail="the build failed"; return; }
+  run_ctest "$BUILD"
+}
+
+stage_asan() {
+  title="AddressSanitizer and UBSan build, all but end-to-end tests"
+  $deps_ok || { result=failed detail="packages missing (see above)"; return; }
+  ./tools/configure.sh "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DQ4_SANITIZE=ON -DBUILD_TESTING=ON &&
+    cmake --build "$ASAN_BUILD" -j "$JOBS" ||
+    { result=failed detail="the build failed"; return; }
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ASAN_BUILD" -E '^e2e_'
+}
+
+# A script that exits 0 (passed), 77 (skipped, its last line says why) or else (failed).
+run_script() {
+  log="$logs/script.log"
+  "$@" >"$log" 2>&1
+  status=$?
+  cat "$log"
+  case $status in
+    0) result=passed detail=$(tail -n 1 "$log") ;;
+    77) result=skipped detail=$(tail -n 1 "$log") ;;
+    *) result=failed detail=$(tail -n 1 "$log") ;;
+  esac
+}
+
+stage_fuzz() {
+  title="fuzz smoke (${FUZZ_SECONDS} s a target)"
+  CI= run_script ./tools/fuzz.sh "$FUZZ_BUILD" "$FUZZ_SECONDS"
+}
+
+stage_format() {
+  title="format of the C++ sources"
+  CI= run_script ./tools/check_format.sh
+}
+
+deps_ok=true
+CI= ./tools/check_deps.sh test || deps_ok=false  # what CI must not skip, the stages judge
+for stage in "$@"; do
+  echo "== $stage"
+  "stage_$stage"
+  if [ "$result" = skipped ] && [ "$CI" = true ]; then
+    result=failed detail="CI=true, and nothing may be skipped: $detail"
+  fi
+  [ "$result" = failed ] && failed=1
+  case $result in
+    passed) mark="passed " ;; skipped) mark="SKIPPED" ;; *) mark="FAILED " ;;
+  esac
+  summary="$summary$(printf '  %s  %-58s %s' "$mark" "$title" "$detail")
+"
+done
+echo
+echo "make test: summary"
+printf '%s' "$summary"
+exit $failed
