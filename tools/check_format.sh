@@ -20,8 +20,7 @@ for f in $files; do
   clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad="$bad $f"
 done
 if [ -n "$bad" ]; then
-  echo "format: not formatted:$bad"
-  echo "format: FAILED: $(echo $bad | wc -w) files differ from .clang-format (clang-format -i$bad)"
+  echo "format: FAILED: not as .clang-format wants (clang-format -i fixes them):$bad"
   exit 1
 fi
 echo "format: $(echo $files | wc -w) files follow .clang-format"

@@ -28,7 +28,18 @@ run_ctest() {
     result=failed detail=$(sed -n 's/.*\(tests passed, [0-9]* tests failed out of [0-9]*\).*/\1/p' "$log" | tail -n 1)
     [ -n "$detail" ] || detail="ctest ended with status $status"
   elif [ "$nskipped" -gt 0 ]; then
-    result=skipped detail="${total:-?} tests, $nskipped skipped: $skipped(their output names the missing package)"
+    result=skipped detail="${total:-?} tests, $nskipped skipped"
+    # why, from each skipped test's output (ctest shows it for failures only)
+    for name in $skipped; do
+      why=$(awk -v t="$name" '
+        $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == t { on = 1; next }
+        on && /^<end of output>/ { exit }
+        on && after { print "             " t ": " $0; after = 0 }
+        on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "             " t ": " $0 }
+        on && /: Skipped$/ { after = 1 }' "$dir/Testing/Temporary/LastTest.log")
+      [ -n "$why" ] && notes="$notes$why
+"
+    done
   else
     result=passed detail="${total:-?} tests, 0 skipped"
   fi
@@ -58,10 +69,12 @@ run_script() {
   "$@" >"$log" 2>&1
   status=$?
   cat "$log"
+  # its last line, without the "name: FAILED:" the summary says already
+  detail=$(tail -n 1 "$log" | sed -E 's/^[a-z]+: ((FAILED|SKIPPED): )?//')
   case $status in
-    0) result=passed detail=$(tail -n 1 "$log") ;;
-    77) result=skipped detail=$(tail -n 1 "$log") ;;
-    *) result=failed detail=$(tail -n 1 "$log") ;;
+    0) result=passed ;;
+    77) result=skipped ;;
+    *) result=failed ;;
   esac
 }
 
@@ -79,6 +92,7 @@ deps_ok=true
 CI= ./tools/check_deps.sh test || deps_ok=false  # what CI must not skip, the stages judge
 for stage in "$@"; do
   echo "== $stage"
+  notes=""
   "stage_$stage"
   if [ "$result" = skipped ] && [ "$CI" = true ]; then
     result=failed detail="CI=true, and nothing may be skipped: $detail"
@@ -88,7 +102,7 @@ for stage in "$@"; do
     passed) mark="passed " ;; skipped) mark="SKIPPED" ;; *) mark="FAILED " ;;
   esac
   summary="$summary$(printf '  %s  %-58s %s' "$mark" "$title" "$detail")
-"
+$notes"
 done
 echo
 echo "make test: summary"
