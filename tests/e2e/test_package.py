@@ -1,6 +1,7 @@
 """The Debian package end to end: built from the release build with CPack, unpacked
 into a scratch root with `dpkg -x`, and the program and its manual page used from
-there. Skipped, naming dpkg-dev, where dpkg-shlibdeps is missing.
+there. Skipped, naming the package, where dpkg-shlibdeps (dpkg-dev) or file is
+missing: without them the dependencies would be the stated ones, not derived.
 """
 import glob
 import os
@@ -95,6 +96,7 @@ def test_the_unpacked_manual_page_renders_without_warnings():
 if __name__ == "__main__":
     try:
         tmuxlib.require(tmuxlib.missing_program("dpkg-shlibdeps", "dpkg-dev"))
+        tmuxlib.require(tmuxlib.missing_program("file", "file"))
         tmuxlib.require(tmuxlib.missing_program("cpack", "cmake"))
     except tmuxlib.Skipped as why:
         shutil.rmtree(WORK, ignore_errors=True)
