@@ -58,8 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedTerminal term;
     feed(term, data, size);
     Toolkit tk(term);
-    MenuResultArray result{};
-    tk.setMenuResultArray(result);
     tk.setMenuBarTitle("Quorvandel  IV");
     tk.addMenu("^Datei", {{"^Offnen"}, {"", true}, {"^Beenden"}});
     tk.addMenu("^Leer", {{"", true}});
@@ -78,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tk.setFieldWidthLimit(8);
     tk.openDialog(row, col, 14, 50, " Fuzz ", 1);
     tk.setListMoveEndsRun((settings & 4) != 0);
-    tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);
-    tk.addTextField(2, 2, "^Text", 2, 10, 'A', 20, text);
-    tk.addListBox(4, 2, "^Liste", 5, 2, 10, items, selection, 0);
+    tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);
+    tk.addTextField(2, 2, "^Text", 2, 10, 20, text);
+    tk.addListBox(4, 2, "^Liste", 5, 2, 10, items, selection);
     tk.addCheckList(4, 20, "^Marken", 5, 20, "A:B:C", marks);
     tk.addButton(10, 5, " ^Ok ");
     tk.addButton(10, 20, " ^Ab ");
@@ -94,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require((marks & ~0b111) == 0);
             if (selection != 99) require(selection >= 1 && selection <= 6);
             if (run % 3 == 2) {
-                tk.runMenuBar();
-                if (tk.lastKey() == key::enter)
-                    require(result[0] == 1 && (result[1] == 1 || result[1] == 3));
+                const std::optional<MenuChoice> choice = tk.runMenuBar();
+                require(choice.has_value() == (tk.lastKey() == key::enter));
+                if (choice)
+                    require(choice->menu == 1 && (choice->entry == 1 || choice->entry == 3));
             }
         }
     } catch (const ScriptExhausted&) {

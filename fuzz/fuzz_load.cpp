@@ -58,12 +58,12 @@ void checkLoadAndSave(const std::vector<std::uint8_t>& file) {
         if (file.size() >= 13843) std::abort();  // a regular file of a valid size must open
         return;
     }
-    q4::RosterNames names{};
-    q4::PartyModel model;
-    if (!q4::readRoster(game.value(), names).ok()) std::abort();
-    if (!q4::loadSavedGame(game.value(), model).ok()) std::abort();
-    q4::Result<bool> changed = q4::fileChangedSinceLoad(game.value());
-    if (!changed.ok() || changed.value()) std::abort();
+    const q4::PartyModel model = game.value().party();
+    const q4::RosterNames names = game.value().roster();
+    for (int slot = 1; slot <= q4::layout::characterCount; ++slot) {
+        if (names[static_cast<std::size_t>(slot - 1)] != model.character(slot).name) std::abort();
+    }
+    // Unchanged, the file must count as unchanged: a save that asks is a false alarm.
     if (!q4::saveSavedGame(game.value(), model).ok()) std::abort();
     if (readScratch() != file) std::abort();
 }

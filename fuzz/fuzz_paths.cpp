@@ -1,7 +1,8 @@
 // Arbitrary path texts through splitPath, the Enter rules, the list refresh,
 // choosing a directory and the information line, in both path styles over an
 // in-memory file system: nothing may crash or loop, and a refresh that succeeds
-// leaves a directory part that ends with the separator.
+// leaves a directory part that ends with the separator and lists whose shown and
+// real names go together.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,11 @@ MemoryFileSystem& posixFiles() {
         fs->addFile("/home/anna/Alt/a.SAV");
         fs->addFile("/home/anna/.x/b.sav");
         fs->addFile("/home/anna/a..b/c.sav");
+        fs->addFile("/home/anna/.alt.sav");
+        fs->addFile("/home/anna/\xE6\x97\xA5/caf\xE9.sav");  // CJK folder, Latin-1 name
+        fs->addFile("/home/anna/Sp\xC3\xA4t.SAV");
         fs->setCurrentDirectory("/home/anna");
+        fs->setHomeDirectory("/home/anna/");
         return fs;
     }();
     return *files;
@@ -47,9 +52,16 @@ void check(bool condition) {
 }
 
 void checkRefreshed(const FileDialogState& state, const PathStyle& style) {
-    check(state.fileCount >= 0 && state.fileCount <= static_cast<int>(maxListedEntries));
-    check(state.directoryCount >= 0 && state.directoryCount <= static_cast<int>(maxListedEntries));
+    check(state.fileCount >= 0 && state.fileCount < static_cast<int>(state.fileNames.size()));
+    check(state.directoryCount >= 0 &&
+          state.directoryCount < static_cast<int>(state.directoryNames.size()));
+    check(state.nativeFileNames.size() == static_cast<std::size_t>(state.fileCount));
+    check(state.nativeDirectoryNames.size() == static_cast<std::size_t>(state.directoryCount));
+    check(state.fileNames[static_cast<std::size_t>(state.fileCount)].empty() ||
+          state.fileCount == 0);
     check(state.directoryPart.empty() || state.directoryPart.ends_with(style.separator));
+    check(state.nativeDirectory.empty() || state.nativeDirectory.ends_with(style.separator));
+    check(state.directoryPart == shownText(style, state.nativeDirectory));
     check(state.pathText == state.drivePart + state.directoryPart + state.namePart);
 }
 
@@ -75,19 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         splitPath(style, typed);
         removeDotSteps(typed, style);
         state.pathText = typed;
-        applyEnterRules(state, style);
+        applyEnterRules(state, files);
         if (refreshLists(state, files)) checkRefreshed(state, style);
         informationLine(state, files);
 
         if (state.directoryCount > 0) {  // choose the last directory listed
-            const std::string before = state.pathText;
-            state.pathText = state.drivePart + state.directoryPart +
-                             state.directoryNames[state.directoryCount - 1] + state.namePart;
-            if (refreshLists(state, files)) {
-                checkRefreshed(state, style);
-            } else {
-                state.pathText = before;
-            }
+            const std::string chosen = state.drivePart + state.nativeDirectory +
+                                       state.nativeDirectoryNames.back() + state.nativeName;
+            if (refreshListsFor(state, files, chosen)) checkRefreshed(state, style);
         }
     }
     return 0;

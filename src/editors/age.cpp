@@ -1,21 +1,30 @@
 // "Alter": the natural age, kept in the saved game as a birth year relative to
 // the party's current year, and the unnatural age.
-#include <cstdint>
-
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
+#include "editors/natural_age.h"
 #include "screen/cp437.h"
 
 namespace q4 {
 
 namespace {
 
-constexpr NumberRange naturalAgeRange{18, 254, " 254", "  18"};
-constexpr NumberRange unnaturalAgeRange{0, 255, " 255", "   0"};
-
-// The game computes with 16-bit years; a difference beyond them wraps as there.
-std::int16_t difference16(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(a - b));
+NumberFieldSpec naturalAgeField() {
+    NumberFieldSpec spec;
+    spec.labelRow = 2;
+    spec.labelCol = 4;
+    spec.label = toCp437("natürliches Alter");
+    spec.fieldRow = 2;
+    spec.fieldCol = 23;
+    spec.width = 4;
+    spec.range = rightAlignedRange(naturalAgeLowest, naturalAgeHighest, spec.width);
+    spec.load = [](const EditorContext& context) -> std::int64_t {
+        return naturalAge(context.party.currentYear, context.character().birthYear);
+    };
+    spec.store = [](const EditorContext& context, std::int64_t age) {
+        context.character().birthYear = birthYearForAge(context.party.currentYear, age);
+    };
+    return spec;
 }
 
 const EditorLayout& ageLayout() {
@@ -28,13 +37,11 @@ const EditorLayout& ageLayout() {
         built.title = "Alter";
         // Both labels end in column 20; no label or caption has a hot key.
         built.controls = {
-            NumberFieldSpec{2, 4, toCp437("natürliches Alter"), 2, 23, 4, naturalAgeRange},
-            NumberFieldSpec{4, 2, toCp437("unnatürliches Alter"), 4, 23, 4, unnaturalAgeRange},
-            ButtonSpec{7, 4, " Abbrechen "},
-            ButtonSpec{7, 20, "  OK  "},
+            naturalAgeField(),
+            catalogueNumber({4, 2, 4, 23}, 4, "unnatuerliches_alter"),
+            button(7, 4, " Abbrechen ", ButtonRole::cancel),
+            button(7, 20, "  OK  ", ButtonRole::ok),
         };
-        built.cancelControl = 3;
-        built.okControl = 4;
         return built;
     }();
     return layout;
@@ -43,14 +50,7 @@ const EditorLayout& ageLayout() {
 }  // namespace
 
 void editAge(const EditorContext& context) {
-    CharacterModel& character = context.character();
-    const std::int16_t currentYear = context.party.currentYear;
-    EditorValues values;
-    values.texts = {numberText(difference16(currentYear, character.birthYear)),
-                    numberText(character.unnaturalAge)};
-    if (!runEditorCycle(context.toolkit, ageLayout(), values)) return;
-    character.birthYear = difference16(currentYear, readRounded(values.texts[0]));
-    character.unnaturalAge = static_cast<int>(readRounded(values.texts[1]));
+    runEditor(context, ageLayout());
 }
 
 }  // namespace q4

@@ -8,8 +8,8 @@ namespace {
 
 // Row 9 stays empty so that "Stufe" stands apart from the seven attributes.
 constexpr PairRow attributeRows[] = {
-    {"^Kraft", 2}, {"^Intellekt", 3},   {"^Persönlichkeit", 4}, {"^Ausdauer", 5},
-    {"^Tempo", 6}, {"^Genauigkeit", 7}, {"G^lück", 8},          {"^Stufe", 10},
+    {"kraft", 2}, {"intellekt", 3},   {"persoenlichkeit", 4}, {"ausdauer", 5},
+    {"tempo", 6}, {"genauigkeit", 7}, {"glueck", 8},          {"stufe", 10},
 };
 
 constexpr PairEditor attributesEditor{" Charactereigenschaften ", attributeRows};
@@ -17,9 +17,8 @@ constexpr PairEditor attributesEditor{" Charactereigenschaften ", attributeRows}
 }  // namespace
 
 void editAttributes(const EditorContext& context) {
-    CharacterModel& character = context.character();
     static const EditorLayout layout = pairEditorLayout(attributesEditor);
-    runPairEditor(context, layout, character.attrFirst, character.attrSecond);
+    runEditor(context, layout);
 }
 
 }  // namespace q4

@@ -37,6 +37,10 @@ std::string rightAligned(std::int64_t value, int width) {
     return text;
 }
 
+NumberRange rightAlignedRange(std::int64_t lowest, std::int64_t highest, int width) {
+    return NumberRange{lowest, highest, rightAligned(highest, width), rightAligned(lowest, width)};
+}
+
 int TextNumber::compare(std::int64_t value) const {
     const bool isZero = whole == 0 && fraction == Fraction::none;
     if (!negative || isZero) {
@@ -129,20 +133,6 @@ bool normalise(std::string& text, const NumberRange& range) {
 
 bool isHeld(int flag, HeldWhen rule) {
     return rule == HeldWhen::exactlyOne ? flag == 1 : flag >= 1;
-}
-
-int marksFromFlags(std::span<const int> flags, std::span<const int> indexes, HeldWhen rule) {
-    int marks = 0;
-    for (std::size_t item = 0; item < indexes.size(); ++item) {
-        if (isHeld(flags[static_cast<std::size_t>(indexes[item])], rule)) marks |= 1 << item;
-    }
-    return marks;
-}
-
-void flagsFromMarks(int marks, std::span<int> flags, std::span<const int> indexes) {
-    for (std::size_t item = 0; item < indexes.size(); ++item) {
-        flags[static_cast<std::size_t>(indexes[item])] = (marks >> item) & 1;
-    }
 }
 
 int marksFromFlags(std::span<const int> flags, HeldWhen rule) {

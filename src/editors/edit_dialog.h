@@ -46,9 +46,13 @@ std::int64_t readRounded(std::string_view text);
 struct NumberRange {
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
-    std::string_view highestText;  // replaces a number above `highest`
-    std::string_view lowestText;   // replaces a number below `lowest`
+    std::string highestText;  // replaces a number above `highest`
+    std::string lowestText;   // replaces a number below `lowest`
 };
+
+// The range with both limits right-aligned in the field's width, as most
+// fields show them (" 255" and "   0" in four columns).
+NumberRange rightAlignedRange(std::int64_t lowest, std::int64_t highest, int width);
 
 // Range normalisation: a number above the range becomes the upper limit text,
 // one below it the lower limit text (the upper limit is tested first); a text
@@ -61,14 +65,8 @@ enum class HeldWhen { atLeastOne, exactlyOne };
 
 bool isHeld(int flag, HeldWhen rule);
 
-// Marks of a check list (bit k-1 for item k) whose item k stands for
-// flags[indexes[k-1]].
-int marksFromFlags(std::span<const int> flags, std::span<const int> indexes, HeldWhen rule);
-// The reverse, for every item of the list: flags[indexes[k-1]] becomes 1 when
-// bit k-1 is set and 0 otherwise. No other flag is touched.
-void flagsFromMarks(int marks, std::span<int> flags, std::span<const int> indexes);
-
-// The same for a list whose item k stands for flags[k-1] (every flag a list item).
+// Marks of a check list whose item k (bit k-1) stands for flags[k-1], and the
+// reverse: flags[k-1] becomes 1 when bit k-1 is set and 0 otherwise.
 int marksFromFlags(std::span<const int> flags, HeldWhen rule);
 void flagsFromMarks(int marks, std::span<int> flags);
 

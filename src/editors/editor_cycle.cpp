@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "screen/cp437.h"
+
 namespace q4 {
 
 namespace {
@@ -13,6 +15,21 @@ int countOf(const std::vector<ControlSpec>& controls) {
     return count;
 }
 
+// What the status line calls a field: its label, or for the second field of a
+// pair (labelled "/" only) the label of the first field on its row.
+std::string rangeLabel(const EditorLayout& layout, const NumberFieldSpec& field) {
+    const bool namesSomething = field.label.find_first_not_of("/^: ") != std::string::npos;
+    if (namesSomething) return field.label;
+    for (const ControlSpec& control : layout.controls) {
+        const auto* first = std::get_if<NumberFieldSpec>(&control);
+        if (first && first != &field && first->labelRow == field.labelRow &&
+            first->label.find_first_not_of("/^: ") != std::string::npos) {
+            return first->label + ", zweiter Wert";
+        }
+    }
+    return field.label;
+}
+
 // Adds the controls in their order, binding the n-th field to the n-th text and
 // the n-th check list to the n-th mask.
 void addControls(Toolkit& toolkit, const EditorLayout& layout, EditorValues& values) {
@@ -20,13 +37,45 @@ void addControls(Toolkit& toolkit, const EditorLayout& layout, EditorValues& val
     std::size_t marks = 0;
     for (const ControlSpec& control : layout.controls) {
         if (const auto* field = std::get_if<NumberFieldSpec>(&control)) {
-            toolkit.addNumberField(field->labelRow, field->labelCol, field->label, field->fieldRow,
-                                   field->fieldCol, 'N', field->width, 0, values.texts[text++]);
+            const int added = toolkit.addNumberField(field->labelRow, field->labelCol, field->label,
+                                                     field->fieldRow, field->fieldCol, field->width,
+                                                     values.texts[text++]);
+            toolkit.setNumberFieldRange(added, rangeLabel(layout, *field), field->range.lowest,
+                                        field->range.highest);
         } else if (const auto* button = std::get_if<ButtonSpec>(&control)) {
             toolkit.addButton(button->row, button->col, button->caption);
         } else if (const auto* list = std::get_if<CheckListSpec>(&control)) {
             toolkit.addCheckList(list->labelRow, list->labelCol, list->label, list->listRow,
                                  list->listCol, list->items, values.marks[marks++]);
+        }
+    }
+}
+
+int slotOf(const Field& field, const EditorContext& context) {
+    return field.scope == FieldScope::record ? context.currentCharacter : 0;
+}
+
+EditorValues loadedValues(const EditorContext& context, const EditorLayout& layout) {
+    EditorValues values;
+    for (const ControlSpec& control : layout.controls) {
+        if (const auto* field = std::get_if<NumberFieldSpec>(&control)) {
+            values.texts.push_back(numberText(field->load(context)));
+        } else if (const auto* list = std::get_if<CheckListSpec>(&control)) {
+            values.marks.push_back(list->load(context));
+        }
+    }
+    return values;
+}
+
+void storeValues(const EditorContext& context, const EditorLayout& layout,
+                 const EditorValues& values) {
+    std::size_t text = 0;
+    std::size_t marks = 0;
+    for (const ControlSpec& control : layout.controls) {
+        if (const auto* field = std::get_if<NumberFieldSpec>(&control)) {
+            field->store(context, readRounded(values.texts[text++]));
+        } else if (const auto* list = std::get_if<CheckListSpec>(&control)) {
+            list->store(context, values.marks[marks++]);
         }
     }
 }
@@ -50,6 +99,76 @@ int EditorLayout::checkListCount() const {
     return countOf<CheckListSpec>(controls);
 }
 
+int EditorLayout::controlWithRole(ButtonRole role) const {
+    for (std::size_t k = 0; k < controls.size(); ++k) {
+        const auto* spec = std::get_if<ButtonSpec>(&controls[k]);
+        if (spec != nullptr && spec->role == role) return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+NumberFieldSpec catalogueNumber(const ControlPlace& place, int width, std::string_view fieldId,
+                                int element, std::optional<std::string_view> labelUtf8) {
+    const Field& field = catalogueField(fieldId);
+    NumberFieldSpec spec;
+    spec.labelRow = place.labelRow;
+    spec.labelCol = place.labelCol;
+    spec.label = toCp437(labelUtf8.value_or(field.label));
+    spec.fieldRow = place.row;
+    spec.fieldCol = place.col;
+    spec.width = width;
+    spec.range = rightAlignedRange(field.range.lowest, field.range.highest, width);
+    spec.load = [&field, element](const EditorContext& context) {
+        return fieldValue(context.party, field, slotOf(field, context), element);
+    };
+    spec.store = [&field, element](const EditorContext& context, std::int64_t value) {
+        setFieldValue(context.party, field, slotOf(field, context), element, value);
+    };
+    return spec;
+}
+
+CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::string items,
+                             std::string_view fieldId, int first, int count, HeldWhen rule) {
+    const Field& field = catalogueField(fieldId);
+    CheckListSpec spec;
+    spec.labelRow = place.labelRow;
+    spec.labelCol = place.labelCol;
+    spec.label = std::move(label);
+    spec.listRow = place.row;
+    spec.listCol = place.col;
+    spec.items = std::move(items);
+    spec.load = [&field, first, count, rule](const EditorContext& context) {
+        std::vector<int> flags;
+        for (int k = 0; k < count; ++k) {
+            flags.push_back(static_cast<int>(
+                fieldValue(context.party, field, slotOf(field, context), first + k)));
+        }
+        return marksFromFlags(flags, rule);
+    };
+    spec.store = [&field, first, count](const EditorContext& context, int marks) {
+        std::vector<int> flags(static_cast<std::size_t>(count));
+        flagsFromMarks(marks, flags);
+        for (int k = 0; k < count; ++k) {
+            setFieldValue(context.party, field, slotOf(field, context), first + k,
+                          flags[static_cast<std::size_t>(k)]);
+        }
+    };
+    return spec;
+}
+
+std::string catalogueItems(std::string_view fieldId, int first, int count) {
+    const Field& field = catalogueField(fieldId);
+    std::vector<std::string> texts;
+    for (int k = first; k < first + count; ++k) {
+        texts.push_back(toCp437(field.elementLabels[static_cast<std::size_t>(k)]));
+    }
+    return checkListItems(texts);
+}
+
+ButtonSpec button(int row, int col, std::string caption, ButtonRole role) {
+    return ButtonSpec{row, col, std::move(caption), role};
+}
+
 void normaliseAll(const EditorLayout& layout, std::vector<std::string>& texts) {
     std::size_t text = 0;
     for (const ControlSpec& control : layout.controls) {
@@ -66,24 +185,25 @@ bool runEditorCycle(Toolkit& toolkit, const EditorLayout& layout, EditorValues& 
     }
     if (layout.fieldWidthLimit) toolkit.setFieldWidthLimit(*layout.fieldWidthLimit);
 
-    int row = layout.row;
-    int col = layout.col;
-    toolkit.openDialog(row, col, layout.height, layout.width, layout.title, layout.framed);
+    toolkit.openDialog(layout.row, layout.col, layout.height, layout.width, layout.title,
+                       layout.framed);
     addControls(toolkit, layout, values);
     if (layout.normalisation == Normalisation::alsoBeforeFirstRun) {
         normaliseAll(layout, values.texts);
         toolkit.redrawControls();
     }
 
+    const int okControl = layout.controlWithRole(ButtonRole::ok);
+    const int cancelControl = layout.controlWithRole(ButtonRole::cancel);
     bool accepted = false;
     for (;;) {
         const int focused = toolkit.runDialog();
         const KeyCode key = toolkit.lastKey();
-        if (key == key::escape || (key == key::enter && focused == layout.cancelControl)) break;
+        if (key == key::escape || (key == key::enter && focused == cancelControl)) break;
         // Every run that does not cancel ends with the texts in range: OK stores
         // them, any other Enter shows them.
         normaliseAll(layout, values.texts);
-        if (key == key::enter && focused == layout.okControl) {
+        if (key == key::enter && focused == okControl) {
             accepted = true;
             break;
         }
@@ -91,6 +211,13 @@ bool runEditorCycle(Toolkit& toolkit, const EditorLayout& layout, EditorValues& 
     }
     close(toolkit, layout.closing);
     return accepted;
+}
+
+bool runEditor(const EditorContext& context, const EditorLayout& layout) {
+    EditorValues values = loadedValues(context, layout);
+    if (!runEditorCycle(context.toolkit, layout, values)) return false;
+    storeValues(context, layout, values);
+    return true;
 }
 
 }  // namespace q4

@@ -1,6 +1,5 @@
 // "Schlüssel": which of the seven keys the party holds. A key counts as held
 // only when its byte is exactly 1.
-#include <array>
 #include <string>
 
 #include "editors/editor_cycle.h"
@@ -11,21 +10,9 @@ namespace q4 {
 
 namespace {
 
-// In list and model order: item k is keys[k - 1].
-constexpr std::array<const char*, layout::party::keyCount> keyTexts = {
-    "Schlüssel zum Hexenturm",
-    "Schlüssel zu Darzogs Turm",
-    "Schlüssel zum Turm der Hohen Magie",
-    "Amulett der nördlichen Sphinx",
-    "Stein des Terrors",
-    "Golemstein des Zugangs",
-    "Yakstein des öffnens",
-};
-
 const EditorLayout& keysLayout() {
     static const EditorLayout layout = [] {
-        std::array<std::string, keyTexts.size()> items;
-        for (std::size_t k = 0; k < items.size(); ++k) items[k] = toCp437(keyTexts[k]);
+        const int keys = catalogueField("schluessel").count;
         EditorLayout built;
         built.row = 5;
         built.col = 17;
@@ -35,12 +22,12 @@ const EditorLayout& keysLayout() {
         built.framed = -1;
         // The cancel button comes before OK; neither has a hot key.
         built.controls = {
-            CheckListSpec{1, 1, std::string(13, ' '), 2, 2, checkListItems(items)},
-            ButtonSpec{11, 5, "  Abbrechen  "},
-            ButtonSpec{11, 24, "  OK  "},
+            catalogueFlags({1, 1, 2, 2}, std::string(13, ' '),
+                           catalogueItems("schluessel", 0, keys), "schluessel", 0, keys,
+                           HeldWhen::exactlyOne),
+            button(11, 5, "  Abbrechen  ", ButtonRole::cancel),
+            button(11, 24, "  OK  ", ButtonRole::ok),
         };
-        built.cancelControl = 2;
-        built.okControl = 3;
         return built;
     }();
     return layout;
@@ -49,10 +36,7 @@ const EditorLayout& keysLayout() {
 }  // namespace
 
 void editKeys(const EditorContext& context) {
-    EditorValues values;
-    values.marks = {marksFromFlags(context.party.keys, HeldWhen::exactlyOne)};
-    if (!runEditorCycle(context.toolkit, keysLayout(), values)) return;
-    flagsFromMarks(values.marks[0], context.party.keys);
+    runEditor(context, keysLayout());
 }
 
 }  // namespace q4

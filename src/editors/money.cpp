@@ -1,72 +1,43 @@
 // "Gold", "Edelsteine", "Essen": the party's stock, one numeric field each, over
 // the full unsigned range of its bytes (32 bits for gold and gems, 16 for food).
-#include <span>
-
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
-#include "editors/little_endian.h"
 
 namespace q4 {
 
 namespace {
 
-struct StockEditor {
-    const char* title;
-    const char* label;
-    int fieldCol;
-    int fieldWidth;
-    NumberRange range;
-};
-
-constexpr NumberRange moneyRange{0, 4294967295LL, " 4294967295", "          0"};
-
-constexpr StockEditor goldEditor{" Gold ", "Gold:", 9, 11, moneyRange};
-constexpr StockEditor gemsEditor{" Edelsteine ", "Edelsteine:", 15, 11, moneyRange};
-constexpr StockEditor foodEditor{" Essen ", "Portionen:", 15, 6,
-                                 NumberRange{0, 65535, " 65535", "     0"}};
-
-EditorLayout stockLayout(const StockEditor& editor) {
+EditorLayout stockLayout(const char* title, const char* fieldId, int fieldCol, int fieldWidth) {
     EditorLayout layout;
     layout.row = 9;
     layout.col = 19;
     layout.height = 8;
     layout.width = 33;
-    layout.title = editor.title;
+    layout.title = title;
     layout.framed = -1;
     layout.controls = {
-        NumberFieldSpec{2, 2, editor.label, 2, editor.fieldCol, editor.fieldWidth, editor.range},
-        ButtonSpec{5, 22, "  ^Ok  "},
-        ButtonSpec{5, 3, "  ^Abbrechen  "},
+        catalogueNumber({2, 2, 2, fieldCol}, fieldWidth, fieldId),
+        button(5, 22, "  ^Ok  ", ButtonRole::ok),
+        button(5, 3, "  ^Abbrechen  ", ButtonRole::cancel),
     };
-    layout.okControl = 2;
-    layout.cancelControl = 3;
     return layout;
-}
-
-void editStock(const EditorContext& context, const EditorLayout& layout,
-               std::span<std::uint8_t> bytes) {
-    EditorValues values;
-    values.texts = {numberText(static_cast<std::int64_t>(littleEndianValue(bytes)))};
-    if (!runEditorCycle(context.toolkit, layout, values)) return;
-    // Normalised, so the rounded value lies within 0 .. the bytes' maximum.
-    storeLittleEndian(static_cast<std::uint64_t>(readRounded(values.texts[0])), bytes);
 }
 
 }  // namespace
 
 void editGold(const EditorContext& context) {
-    static const EditorLayout layout = stockLayout(goldEditor);
-    editStock(context, layout, context.party.gold);
+    static const EditorLayout layout = stockLayout(" Gold ", "gold", 9, 11);
+    runEditor(context, layout);
 }
 
 void editGems(const EditorContext& context) {
-    static const EditorLayout layout = stockLayout(gemsEditor);
-    editStock(context, layout, context.party.gems);
+    static const EditorLayout layout = stockLayout(" Edelsteine ", "edelsteine", 15, 11);
+    runEditor(context, layout);
 }
 
 void editFood(const EditorContext& context) {
-    static const EditorLayout layout = stockLayout(foodEditor);
-    editStock(context, layout, context.party.food);
+    static const EditorLayout layout = stockLayout(" Essen ", "essen", 15, 6);
+    runEditor(context, layout);
 }
 
 }  // namespace q4

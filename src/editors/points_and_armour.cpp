@@ -1,8 +1,6 @@
 // "Treffer/Magiepunkte": the additional armour class, hit points and spell points
 // of the selected character. The entries are kept within range before every
 // run, so a value from the saved game outside its range is never shown.
-#include <cstdint>
-
 #include "editors/editor_cycle.h"
 #include "editors/editors.h"
 #include "screen/cp437.h"
@@ -10,10 +8,6 @@
 namespace q4 {
 
 namespace {
-
-constexpr NumberRange armourClassRange{0, 255, "   255", "     0"};
-constexpr NumberRange hitPointsRange{-32768, 32767, " 32767", "-32768"};
-constexpr NumberRange spellPointsRange{0, 32767, " 32767", "     0"};
 
 const EditorLayout& pointsLayout() {
     static const EditorLayout layout = [] {
@@ -25,15 +19,12 @@ const EditorLayout& pointsLayout() {
         built.title = toCp437("Rüstungsklasse/Spruch- und Trefferpunkte");
         // The buttons have no hot key, and the cancel button comes first.
         built.controls = {
-            NumberFieldSpec{2, 5, toCp437("^zusätzliche Rüstungsklasse"), 2, 35, 6,
-                            armourClassRange},
-            NumberFieldSpec{4, 5, "^Trefferpunkte", 4, 35, 6, hitPointsRange},
-            NumberFieldSpec{6, 5, "^Spruchpunkte", 6, 35, 6, spellPointsRange},
-            ButtonSpec{9, 5, "  Abbrechen  "},
-            ButtonSpec{9, 27, "  OK  "},
+            catalogueNumber({2, 5, 2, 35}, 6, "ruestungsklasse"),
+            catalogueNumber({4, 5, 4, 35}, 6, "trefferpunkte"),
+            catalogueNumber({6, 5, 6, 35}, 6, "spruchpunkte"),
+            button(9, 5, "  Abbrechen  ", ButtonRole::cancel),
+            button(9, 27, "  OK  ", ButtonRole::ok),
         };
-        built.cancelControl = 4;
-        built.okControl = 5;
         built.normalisation = Normalisation::alsoBeforeFirstRun;
         return built;
     }();
@@ -43,15 +34,7 @@ const EditorLayout& pointsLayout() {
 }  // namespace
 
 void editPointsAndArmour(const EditorContext& context) {
-    CharacterModel& character = context.character();
-    EditorValues values;
-    values.texts = {numberText(character.extraArmourClass), numberText(character.hitPoints),
-                    numberText(character.spellPoints)};
-    if (!runEditorCycle(context.toolkit, pointsLayout(), values)) return;
-    // The texts are within range here, so each value fits its field.
-    character.extraArmourClass = static_cast<int>(readRounded(values.texts[0]));
-    character.hitPoints = static_cast<std::int16_t>(readRounded(values.texts[1]));
-    character.spellPoints = static_cast<std::int16_t>(readRounded(values.texts[2]));
+    runEditor(context, pointsLayout());
 }
 
 }  // namespace q4

@@ -7,8 +7,7 @@ namespace q4 {
 namespace {
 
 constexpr PairRow resistanceRows[] = {
-    {"^Feuer", 2}, {"^Kälte", 3},   {"^Elektrizität", 4},
-    {"^Gift", 5},  {"^Energie", 6}, {"^Magie", 7},
+    {"feuer", 2}, {"kaelte", 3}, {"elektrizitaet", 4}, {"gift", 5}, {"energie", 6}, {"magie", 7},
 };
 
 constexpr PairEditor resistancesEditor{" Elementwiederstände ", resistanceRows};
@@ -16,9 +15,8 @@ constexpr PairEditor resistancesEditor{" Elementwiederstände ", resistanceRows}
 }  // namespace
 
 void editResistances(const EditorContext& context) {
-    CharacterModel& character = context.character();
     static const EditorLayout layout = pairEditorLayout(resistancesEditor);
-    runPairEditor(context, layout, character.resistFirst, character.resistSecond);
+    runEditor(context, layout);
 }
 
 }  // namespace q4

@@ -10,13 +10,18 @@ namespace q4 {
 
 namespace {
 
-constexpr std::size_t skillsPerList = 9;
-constexpr std::size_t listCount = 2;
+constexpr int skillsPerList = 9;
+
+CheckListSpec skillList(const ControlPlace& place, int first) {
+    const std::span<const std::string> names(skillNames());
+    return catalogueFlags(
+        place, std::string(15, ' '),
+        checkListItems(names.subspan(static_cast<std::size_t>(first), skillsPerList)), "talente",
+        first, skillsPerList, HeldWhen::atLeastOne);
+}
 
 const EditorLayout& skillsLayout() {
     static const EditorLayout layout = [] {
-        const std::string label(15, ' ');
-        const std::span<const std::string> names(skillNames());
         EditorLayout built;
         built.row = 4;
         built.col = 2;
@@ -25,13 +30,11 @@ const EditorLayout& skillsLayout() {
         built.title = " Talente ";
         built.fieldWidthLimit = 30;
         built.controls = {
-            CheckListSpec{1, 2, label, 2, 2, checkListItems(names.first(skillsPerList))},
-            CheckListSpec{1, 27, label, 2, 27, checkListItems(names.subspan(skillsPerList))},
-            ButtonSpec{13, 30, "  ^Ok  "},
-            ButtonSpec{13, 6, "  ^Abbrechen  "},
+            skillList({1, 2, 2, 2}, 0),
+            skillList({1, 27, 2, 27}, skillsPerList),
+            button(13, 30, "  ^Ok  ", ButtonRole::ok),
+            button(13, 6, "  ^Abbrechen  ", ButtonRole::cancel),
         };
-        built.okControl = 3;
-        built.cancelControl = 4;
         return built;
     }();
     return layout;
@@ -40,16 +43,7 @@ const EditorLayout& skillsLayout() {
 }  // namespace
 
 void editSkills(const EditorContext& context) {
-    const std::span<int> skills(context.character().skills);
-    EditorValues values;
-    for (std::size_t list = 0; list < listCount; ++list) {
-        values.marks.push_back(marksFromFlags(skills.subspan(list * skillsPerList, skillsPerList),
-                                              HeldWhen::atLeastOne));
-    }
-    if (!runEditorCycle(context.toolkit, skillsLayout(), values)) return;
-    for (std::size_t list = 0; list < listCount; ++list) {
-        flagsFromMarks(values.marks[list], skills.subspan(list * skillsPerList, skillsPerList));
-    }
+    runEditor(context, skillsLayout());
 }
 
 }  // namespace q4

@@ -11,15 +11,14 @@ namespace q4 {
 
 namespace {
 
-constexpr std::size_t placesPerList = 13;
-constexpr std::size_t listCount = 3;
-constexpr int okControl = 4;
-constexpr int cancelControl = 5;
+constexpr int placesPerList = 13;
 
-struct ListPosition {
-    int labelRow, labelCol, listRow, listCol;
-};
-constexpr ListPosition listPositions[listCount] = {{2, 2, 1, 1}, {2, 27, 1, 26}, {2, 52, 1, 51}};
+CheckListSpec spellList(const SpellNames& names, const ControlPlace& place, int first) {
+    const std::span<const std::string> all(names);
+    return catalogueFlags(
+        place, " ", checkListItems(all.subspan(static_cast<std::size_t>(first), placesPerList)),
+        "sprueche", first, placesPerList, HeldWhen::atLeastOne);
+}
 
 EditorLayout spellsLayout(const SpellNames& names) {
     static const std::string title = toCp437(" Zaubersprüche ");
@@ -30,37 +29,22 @@ EditorLayout spellsLayout(const SpellNames& names) {
     layout.width = 76;
     layout.title = title;
     layout.fieldWidthLimit = 30;
-    const std::span<const std::string> all(names);
-    for (std::size_t list = 0; list < listCount; ++list) {
-        const ListPosition& at = listPositions[list];
-        layout.controls.push_back(
-            CheckListSpec{at.labelRow, at.labelCol, " ", at.listRow, at.listCol,
-                          checkListItems(all.subspan(list * placesPerList, placesPerList))});
-    }
-    layout.controls.push_back(ButtonSpec{15, 52, "  ^Ok  "});
-    layout.controls.push_back(ButtonSpec{15, 15, "  ^Abbrechen  "});
-    layout.okControl = okControl;
-    layout.cancelControl = cancelControl;
+    layout.controls = {
+        spellList(names, {2, 2, 1, 1}, 0),
+        spellList(names, {2, 27, 1, 26}, placesPerList),
+        spellList(names, {2, 52, 1, 51}, 2 * placesPerList),
+        button(15, 52, "  ^Ok  ", ButtonRole::ok),
+        button(15, 15, "  ^Abbrechen  ", ButtonRole::cancel),
+    };
     return layout;
 }
 
 }  // namespace
 
 void editSpells(const EditorContext& context) {
-    CharacterModel& character = context.character();
-    const SpellNames* names = spellNamesForClass(character.classCode);
+    const SpellNames* names = spellNamesForClass(context.character().classCode);
     if (names == nullptr) return;
-
-    const std::span<int> spells(character.spells);
-    EditorValues values;
-    for (std::size_t list = 0; list < listCount; ++list) {
-        values.marks.push_back(marksFromFlags(spells.subspan(list * placesPerList, placesPerList),
-                                              HeldWhen::atLeastOne));
-    }
-    if (!runEditorCycle(context.toolkit, spellsLayout(*names), values)) return;
-    for (std::size_t list = 0; list < listCount; ++list) {
-        flagsFromMarks(values.marks[list], spells.subspan(list * placesPerList, placesPerList));
-    }
+    runEditor(context, spellsLayout(*names));
 }
 
 }  // namespace q4

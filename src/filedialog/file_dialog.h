@@ -3,6 +3,7 @@
 // subdirectories of one directory, an information line about the highlighted
 // file, "Ok" and "Abbrechen". It returns the chosen path; it neither opens nor
 // reads the file.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,24 @@
 
 namespace q4 {
 
-// `title` and `defaultExtension` are code page 437. `path` is the system's own
-// text (UTF-8 on POSIX): in, the path or pattern to start from ("*.sav"); out, on
-// acceptance only, the chosen full path. `newFileFlag`: in, 0 enables the
-// "Datei^name" field and anything else disables it; out, on acceptance only, 0 for
-// an existing file and -1 for a typed name of a file that does not exist yet.
-// Cancelling (Esc, "Abbrechen") returns false, leaves path and flag as they were
-// and sets `openCancelled`.
-bool selectFile(Toolkit& toolkit, FileServices& files, std::string_view title, std::string& path,
-                std::string_view defaultExtension, int& newFileFlag, bool& openCancelled);
+// Whether the "Datei^name" field takes typing; when disabled, only the lists choose.
+enum class NameField { enabled, disabled };
+
+// `title` and `defaultExtension` are code page 437. `startPath` is the system's own
+// text (UTF-8 on POSIX), the path or pattern to start from ("*.sav"). Returns the
+// chosen full path in the same form (a typed name of a file that does not exist
+// yet is accepted too, in an existing directory), or nothing when the user
+// cancelled (Esc, "Abbrechen").
+std::optional<std::string> selectFile(Toolkit& toolkit, FileServices& files, std::string_view title,
+                                      std::string_view startPath, std::string_view defaultExtension,
+                                      NameField nameField = NameField::enabled);
+
+// The path "Öffnen" starts from: `pattern` in the directory of the open saved game,
+// or in the current directory while none is open (`openFile` empty). System bytes.
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern);
+
+// The path "Öffnen" starts from: `pattern` in the directory of the open saved game,
+// or in the current directory while none is open (`openFile` empty). System bytes.
+std::string startPath(const PathStyle& style, std::string_view openFile, std::string_view pattern);
 
 }  // namespace q4

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "screen/screen.h"
+
 namespace q4 {
 
 namespace {
@@ -46,9 +48,7 @@ std::string informationLine(const FileDialogState& state, FileServices& files) {
     std::string line(informationLineWidth, ' ');
     const std::string* name = state.highlightedFile();
     if (name == nullptr) return line;
-    const PathStyle& style = files.style();
-    const auto info =
-        files.findFile(nativeText(style, state.drivePart + state.directoryPart + *name));
+    const auto info = files.findFile(state.highlightedFilePath());
     if (!info) return line;
     put(line, 2, name->substr(0, nameWidth));
     put(line, 15, formatFileSize(info->size));
@@ -59,6 +59,16 @@ std::string informationLine(const FileDialogState& state, FileServices& files) {
         std::string{info->hidden ? 'H' : '.', info->system ? 'S' : '.', info->readOnly ? 'R' : '.',
                     info->archive ? 'A' : '.'});
     return line;
+}
+
+std::string highlightedEntryRow(std::string_view shownPath) {
+    constexpr std::size_t width = Screen::cols;
+    constexpr std::size_t room = width - 2;  // a blank on either side
+    std::string path(shownPath);
+    if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+    std::string row = " " + path;
+    row.resize(width, ' ');
+    return row;
 }
 
 }  // namespace q4

@@ -3,6 +3,7 @@
 // of the highlighted file in 52 columns.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "filedialog/file_list.h"
 #include "platform/file_services.h"
@@ -19,5 +20,10 @@ std::string formatFileSize(std::uint64_t size);
 // and the attributes HSRA with "." for each one not set (48..51); all blank when the
 // list is empty or the file cannot be found.
 std::string informationLine(const FileDialogState& state, FileServices& files);
+
+// Row 25 while the dialog is open: the whole path of the highlighted entry, which
+// the lists and the information line cut; shortened from the left when even row
+// 25 is too narrow, so the name always stays. Exactly 80 columns.
+std::string highlightedEntryRow(std::string_view shownPath);
 
 }  // namespace q4

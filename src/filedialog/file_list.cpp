@@ -1,14 +1,16 @@
 #include "filedialog/file_list.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <vector>
 
 #include "screen/cp437.h"
 
 namespace q4 {
 
 namespace {
+
+bool hasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 std::vector<std::string_view> stepsOf(std::string_view directory, char separator) {
     std::vector<std::string_view> steps;
@@ -21,36 +23,85 @@ std::vector<std::string_view> stepsOf(std::string_view directory, char separator
     return steps;
 }
 
-// Byte order, except that the parent step comes first and the current step second,
+// "*" and the default extension, as the system writes them.
+std::string everyFile(const FileDialogState& state, const PathStyle& style) {
+    std::string pattern(1, '*');
+    pattern += nativeText(style, state.defaultExtension);
+    return pattern;
+}
+
+struct ListEntry {
+    std::string shown;
+    std::string native;
+};
+
+std::vector<ListEntry> entriesOf(const PathStyle& style, std::vector<std::string> natives) {
+    std::vector<ListEntry> entries;
+    entries.reserve(natives.size());
+    for (std::string& native : natives) {
+        std::string shown = shownText(style, native);
+        entries.push_back({std::move(shown), std::move(native)});
+    }
+    return entries;
+}
+
+// Byte order of the shown names (the real names decide between names shown
+// alike), except that the parent step comes first and the current step second,
 // whatever names sort before "." (such as "(alt)" or "-neu").
-void sortDirectoryNames(std::vector<std::string>& names, const PathStyle& style) {
+void sortEntries(std::vector<ListEntry>& entries, const PathStyle& style) {
     const std::string parent = style.parentStep();
     const std::string current = style.currentStep();
-    const auto rank = [&](const std::string& name) {
-        return name == parent ? 0 : name == current ? 1 : 2;
+    const auto rank = [&](const ListEntry& e) {
+        return e.native == parent ? 0 : e.native == current ? 1 : 2;
     };
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    std::sort(entries.begin(), entries.end(), [&](const ListEntry& a, const ListEntry& b) {
         const int ra = rank(a);
         const int rb = rank(b);
-        return ra != rb ? ra < rb : a < b;
+        if (ra != rb) return ra < rb;
+        return a.shown != b.shown ? a.shown < b.shown : a.native < b.native;
     });
 }
 
-std::vector<std::string> shownNames(const PathStyle& style,
-                                    const std::vector<std::string>& natives) {
-    std::vector<std::string> names;
-    names.reserve(natives.size());
-    for (const std::string& native : natives) {
-        if (auto shown = shownText(style, native)) names.push_back(std::move(*shown));
+// Fills a list and its real names; returns the count.
+int fill(std::vector<std::string>& shown, std::vector<std::string>& natives,
+         std::vector<ListEntry>& entries) {
+    const std::size_t count = entries.size();
+    if (shown.size() < count + 1) shown.resize(count + 1);
+    natives.clear();
+    natives.reserve(count);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i < count) {
+            shown[i] = std::move(entries[i].shown);
+            natives.push_back(std::move(entries[i].native));
+        } else if (!shown[i].empty()) {
+            shown[i].clear();
+        }
     }
-    return names;
+    if (count == 0) shown[0] = noEntriesText;
+    return static_cast<int>(count);
 }
 
-int fill(std::array<std::string, maxListedEntries>& list, const std::vector<std::string>& names) {
-    const std::size_t count = std::min(names.size(), list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] = i < count ? names[i] : std::string();
-    if (count == 0) list[0] = noEntriesText;
-    return static_cast<int>(count);
+// The system's text of a typed path: a leading "~" is the home directory, and the
+// directory on show stands for its real name (its shown text may hold a "?" for
+// what the screen cannot show).
+std::string typedNative(const FileDialogState& state, FileServices& files, std::string_view typed) {
+    const PathStyle& style = files.style();
+    const bool home = style.homeFolder && typed.starts_with('~') &&
+                      (typed.size() == 1 || typed[1] == style.separator);
+    if (home) {
+        std::string folder = files.homeDirectory();
+        if (!folder.empty()) {
+            while (folder.ends_with(style.separator)) folder.pop_back();
+            const std::string path = folder + nativeText(style, typed.substr(1));
+            return path.empty() ? style.sep() : path;
+        }
+    }
+    const std::string shownFolder = state.drivePart + state.directoryPart;
+    if (!state.nativeDirectory.empty() && typed.starts_with(shownFolder)) {
+        return state.drivePart + state.nativeDirectory +
+               nativeText(style, typed.substr(shownFolder.size()));
+    }
+    return nativeText(style, typed);
 }
 
 // Where a relative path starts: the directory on show, so that a name typed while
@@ -58,62 +109,104 @@ int fill(std::array<std::string, maxListedEntries>& list, const std::vector<std:
 // current directory of the drive.
 std::string baseDirectory(const FileDialogState& state, FileServices& files,
                           const std::string& drive) {
-    if (!state.directoryPart.empty() && drive == state.drivePart) return state.directoryPart;
-    const PathStyle& style = files.style();
-    return shownText(style, files.currentDirectory(nativeText(style, drive))).value_or("");
+    if (!state.nativeDirectory.empty() && drive == state.drivePart) return state.nativeDirectory;
+    return files.currentDirectory(drive);
 }
 
-// The drive, directory and name a path stands for: upper-cased where the style
-// wants it, with the defaults filled in, a relative directory put after its base and
-// the "." and ".." steps resolved. Nothing when the path cannot be split.
-std::optional<PathParts> normalisedParts(const FileDialogState& state, FileServices& files) {
+// Drive, absolute directory (its "." and ".." steps resolved) and name of a path
+// in the system's bytes: upper-cased where the style wants it, with the drive
+// and directory filled in. Nothing when the path cannot be split.
+std::optional<PathParts> absoluteParts(const FileDialogState& state, FileServices& files,
+                                       std::string path) {
     const PathStyle& style = files.style();
-    std::string path = state.pathText;
     if (style.upperCase) {
         for (char& c : path) c = static_cast<char>(cp437ToUpper(static_cast<std::uint8_t>(c)));
     }
-    if (path.empty() || path == ".") path = "*" + state.defaultExtension;
+    if (path.empty() || path == ".") path = everyFile(state, style);
     const SplitResult split = files.splitPath(path);
     if (!split.ok()) return std::nullopt;
     PathParts parts = split.parts;
-
-    if (parts.drive.empty()) parts.drive = shownText(style, files.currentDrive()).value_or("");
+    if (parts.drive.empty()) parts.drive = files.currentDrive();
     if (!parts.directory.starts_with(style.separator)) {
         parts.directory = baseDirectory(state, files, parts.drive) + parts.directory;
     }
-    if (parts.name.empty()) {
-        parts.name = "*" + state.defaultExtension;
-    } else if (parts.name.starts_with('.')) {
-        parts.name = "*" + parts.name;
-    }
     parts.directory = removeDotSteps(parts.directory, style);
+    return parts;
+}
 
-    // A typed name that differs from an existing one only in case means that one.
-    const std::string written = parts.drive + parts.directory + parts.name;
-    if (const auto matched = shownText(style, files.matchCase(nativeText(style, written)))) {
-        const SplitResult resolved = files.splitPath(*matched);
-        if (resolved.ok() && resolved.parts.drive == parts.drive) parts = resolved.parts;
+bool entryExists(FileServices& files, const std::string& path) {
+    const std::string matched = files.matchCase(path);
+    return files.fileExists(matched) || files.directoryExists(matched);
+}
+
+// Hidden entries are not listed, but a typed name of one reaches it instead of
+// becoming a pattern.
+bool namesHiddenEntry(FileServices& files, const PathParts& parts) {
+    return files.style().dotNamesHidden && parts.name != "." && parts.name != ".." &&
+           !hasWildcard(parts.name) &&
+           entryExists(files, parts.drive + parts.directory + parts.name);
+}
+
+// The drive, directory and name a path stands for, with the defaults filled in and
+// each name that differs from an existing one only in case replaced by that one.
+std::optional<PathParts> normalisedParts(const FileDialogState& state, FileServices& files,
+                                         const std::string& native) {
+    std::optional<PathParts> parts = absoluteParts(state, files, native);
+    if (!parts) return std::nullopt;
+    if (parts->name.empty()) {
+        parts->name = everyFile(state, files.style());
+    } else if (parts->name.starts_with('.') && !namesHiddenEntry(files, *parts)) {
+        parts->name = "*" + parts->name;
+    }
+    const std::string written = parts->drive + parts->directory + parts->name;
+    const std::string matched = files.matchCase(written);
+    if (matched != written) {
+        const SplitResult resolved = files.splitPath(matched);
+        if (resolved.ok() && resolved.parts.drive == parts->drive) *parts = resolved.parts;
     }
     return parts;
+}
+
+// Whether the typed text names an existing directory (not a pattern).
+bool namesDirectory(const FileDialogState& state, FileServices& files, const std::string& typed) {
+    if (!files.style().typedFoldersBrowse || hasWildcard(typed)) return false;
+    const std::optional<PathParts> parts =
+        absoluteParts(state, files, typedNative(state, files, typed));
+    return parts && !parts->name.empty() &&
+           files.directoryExists(files.matchCase(parts->drive + parts->directory + parts->name));
+}
+
+// Where the extension of a typed name begins: at its first "."; a hidden name's
+// own leading "." does not count when another follows (".alt.sav" brings ".sav").
+std::size_t extensionStart(const PathStyle& style, std::string_view name) {
+    if (style.dotNamesHidden && name.starts_with('.')) {
+        const std::size_t next = name.find('.', 1);
+        if (next != std::string_view::npos) return next;
+    }
+    return name.find('.');
 }
 
 // The file list always takes "*" and the default extension, not the name part.
 void fillLists(FileDialogState& state, FileServices& files) {
     const PathStyle& style = files.style();
-    const std::string where = nativeText(style, state.drivePart + state.directoryPart);
-    std::vector<std::string> fileNames = shownNames(
-        style, files.listDirectory(where + nativeText(style, "*" + state.defaultExtension),
-                                   EntryFilter::normalFiles, maxListedEntries));
-    std::vector<std::string> directoryNames = shownNames(
-        style, files.listDirectory(where + "*.*", EntryFilter::directories, maxListedEntries));
+    const std::string where = state.drivePart + state.nativeDirectory;
+    std::vector<ListEntry> fileEntries =
+        entriesOf(style, files.listDirectory(where + everyFile(state, style),
+                                             EntryFilter::normalFiles, style.maxListed));
+    std::vector<ListEntry> directoryEntries = entriesOf(
+        style, files.listDirectory(where + "*.*", EntryFilter::directories, style.maxListed));
 
-    std::sort(fileNames.begin(), fileNames.end());
-    sortDirectoryNames(directoryNames, style);
-    std::erase(directoryNames, style.currentStep());
-    if (state.directoryPart == style.sep()) std::erase(directoryNames, style.parentStep());
-
-    state.fileCount = fill(state.fileNames, fileNames);
-    state.directoryCount = fill(state.directoryNames, directoryNames);
+    sortEntries(fileEntries, style);
+    sortEntries(directoryEntries, style);
+    const auto isStep = [](const std::string& step) {
+        return [&step](const ListEntry& e) { return e.native == step; };
+    };
+    std::erase_if(directoryEntries, isStep(style.currentStep()));
+    if (state.nativeDirectory == style.sep()) {
+        std::erase_if(directoryEntries, isStep(style.parentStep()));
+    }
+    state.fileCount = fill(state.fileNames, state.nativeFileNames, fileEntries);
+    state.directoryCount = fill(state.directoryNames, state.nativeDirectoryNames, directoryEntries);
 }
 
 }  // namespace
@@ -123,32 +216,45 @@ const std::string* FileDialogState::highlightedFile() const {
     return &fileNames[static_cast<std::size_t>(selectedFile - 1)];
 }
 
+std::string FileDialogState::highlightedFilePath() const {
+    if (highlightedFile() == nullptr) return "";
+    return drivePart + nativeDirectory +
+           nativeFileNames[static_cast<std::size_t>(selectedFile - 1)];
+}
+
+std::string FileDialogState::highlightedDirectoryPath(const PathStyle& style) const {
+    if (directoryCount == 0 || selectedDirectory < 1 || selectedDirectory > directoryCount) {
+        return "";
+    }
+    const std::string& name = nativeDirectoryNames[static_cast<std::size_t>(selectedDirectory - 1)];
+    return drivePart + removeDotSteps(nativeDirectory + name, style);
+}
+
 std::string nativeText(const PathStyle& style, std::string_view shown) {
     return style.utf8Names ? cp437ToUtf8(shown) : std::string(shown);
 }
 
-std::optional<std::string> shownText(const PathStyle& style, std::string_view native) {
-    if (!style.utf8Names) return std::string(native);
-    try {
-        std::string shown = toCp437(native);
-        if (cp437ToUtf8(shown) != native) return std::nullopt;
-        return shown;
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;  // not UTF-8, or a character code page 437 lacks
-    }
+std::string shownText(const PathStyle& style, std::string_view native) {
+    const bool ascii = std::all_of(native.begin(), native.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!style.utf8Names || ascii) return std::string(native);  // both the same bytes
+    return toCp437Shown(native);
 }
 
-void applyEnterRules(FileDialogState& state, const PathStyle& style) {
+void applyEnterRules(FileDialogState& state, FileServices& files) {
+    const PathStyle& style = files.style();
     std::string& text = state.pathText;
     if (text.empty()) text.assign(1, '*');
     const std::string_view typedName = nameOf(style, text);
-    if (typedName == ".." || typedName == ".") text += style.separator;
+    if (typedName == ".." || typedName == "." || namesDirectory(state, files, text)) {
+        text += style.separator;
+    }
     if (text.ends_with(style.separator)) {
         text += "*" + state.defaultExtension;
         return;
     }
     const std::string_view name = nameOf(style, text);
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = extensionStart(style, name);
     if (dot != std::string_view::npos) {
         state.defaultExtension = std::string(name.substr(dot));
     } else {
@@ -180,12 +286,19 @@ std::string removeDotSteps(std::string_view directory, const PathStyle& style) {
 }
 
 bool refreshLists(FileDialogState& state, FileServices& files) {
-    const std::optional<PathParts> parts = normalisedParts(state, files);
+    return refreshListsFor(state, files, typedNative(state, files, state.pathText));
+}
+
+bool refreshListsFor(FileDialogState& state, FileServices& files, const std::string& native) {
+    const std::optional<PathParts> parts = normalisedParts(state, files, native);
     if (!parts) return false;
+    const PathStyle& style = files.style();
     state.drivePart = parts->drive;
-    state.directoryPart = parts->directory;
-    state.namePart = parts->name;
-    state.pathText = parts->drive + parts->directory + parts->name;
+    state.nativeDirectory = parts->directory;
+    state.nativeName = parts->name;
+    state.directoryPart = shownText(style, parts->directory);
+    state.namePart = shownText(style, parts->name);
+    state.pathText = state.drivePart + state.directoryPart + state.namePart;
     fillLists(state, files);
     state.selectedFile = 1;
     state.selectedDirectory = 1;

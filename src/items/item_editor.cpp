@@ -1,5 +1,6 @@
 #include "items/item_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -16,11 +17,6 @@ constexpr std::size_t maxParts = 3;
 constexpr int nameLineRow = 2;
 constexpr int nameLineCol = 5;
 constexpr int listHeight = 8;
-constexpr int buttonRow = 13;
-constexpr int okCol = 30;
-constexpr int cancelCol = 11;
-constexpr const char* okCaption = "   ^Ok   ";
-constexpr const char* cancelCaption = " ^Abbruch ";
 
 const std::array<std::string, slotCount>& slotLabels() {
     static const std::array<std::string, slotCount> labels = [] {
@@ -61,9 +57,21 @@ class ItemEditor {
           slots_(context.character().*description.slots),
           description_(description),
           parts_(itemNameParts(description.category)) {
-        if (parts_.size() != description.partLists.size() || parts_.size() > maxParts) {
-            throw std::logic_error("item editor: one list per name part expected");
+        std::array<int, maxParts> listsOfPart{};
+        for (const ItemControl& control : description.controls) {
+            if (const auto* list = std::get_if<ItemPartList>(&control)) {
+                if (list->part < parts_.size()) ++listsOfPart[list->part];
+            } else if (const auto* charges = std::get_if<ItemChargesField>(&control)) {
+                charges_ = charges;
+            } else if (const auto* flags = std::get_if<ItemFlagsCheckList>(&control)) {
+                flags_ = flags;
+            }
         }
+        const bool onePerPart =
+            parts_.size() <= maxParts &&
+            std::all_of(listsOfPart.begin(), listsOfPart.begin() + static_cast<long>(parts_.size()),
+                        [](int lists) { return lists == 1; });
+        if (!onePerPart) throw std::logic_error("item editor: one list per name part expected");
         for (int k = 0; k < slotCount; ++k) working_[k] = workingSlotOf(slots_[k]);
     }
 
@@ -90,12 +98,11 @@ class ItemEditor {
             const KeyCode key = toolkit_.lastKey();
             takeListChoices();
             normaliseShownCharges();
-            if (key == key::escape ||
-                (key == key::enter && control == description_.cancelControl)) {
+            if (key == key::escape || (key == key::enter && control == cancelControl_)) {
                 toolkit_.closeDialog();
                 return;
             }
-            if (key == key::enter && control == description_.okControl) {
+            if (key == key::enter && control == okControl_) {
                 store();
                 toolkit_.closeDialog();
                 return;
@@ -109,13 +116,12 @@ class ItemEditor {
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             w.choices[i] = toChoice(parts_[i].table(), parts_[i].code(slot));
         }
-        if (description_.flags) {
-            const ItemFlagsCheckList& flags = *description_.flags;
-            for (std::size_t k = 0; k < flags.flagBits.size(); ++k) {
-                if (slot.*flags.field & flags.flagBits[k]) w.marks |= 1 << k;
+        if (flags_ != nullptr) {
+            for (std::size_t k = 0; k < flags_->flagBits.size(); ++k) {
+                if (slot.*flags_->field & flags_->flagBits[k]) w.marks |= 1 << k;
             }
         }
-        if (description_.charges) w.chargesText = numberText(slot.charges);
+        if (charges_ != nullptr) w.chargesText = numberText(slot.charges);
         return w;
     }
 
@@ -125,10 +131,9 @@ class ItemEditor {
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             slot.*parts_[i].field |= fromChoice(parts_[i].table(), w.choices[i]) & parts_[i].mask;
         }
-        if (description_.flags) {
-            const ItemFlagsCheckList& flags = *description_.flags;
-            for (std::size_t k = 0; k < flags.flagBits.size(); ++k) {
-                if (w.marks & (1 << k)) slot.*flags.field |= flags.flagBits[k];
+        if (flags_ != nullptr) {
+            for (std::size_t k = 0; k < flags_->flagBits.size(); ++k) {
+                if (w.marks & (1 << k)) slot.*flags_->field |= flags_->flagBits[k];
             }
         }
         return slot;
@@ -156,47 +161,55 @@ class ItemEditor {
         rememberBuildState();
 
         const ItemEditorDescription& d = description_;
-        int row = d.row;
-        int col = d.col;
-        toolkit_.openDialog(row, col, d.height, d.width, d.title, -1);
+        toolkit_.openDialog(d.row, d.col, d.height, d.width, d.title, -1);
         toolkit_.setListHeight(listHeight);
         // A move in any list ends the run, so the name line and, in the Nummer
         // list, the shown slot follow the highlight at once.
         toolkit_.setListMoveEndsRun(true);
-        addListBox(d.slotList, slotLabels(), currentSlot_);
-        for (std::size_t i = 0; i < parts_.size(); ++i) {
-            // A stored code the table has no text for is shown on the blank none
-            // entry; the list is bound to this copy, so the code survives unless
-            // the user chooses another entry.
-            const NameTable& table = parts_[i].table();
-            listChoices_[i] =
-                slot.choices[i] <= table.noneEntry() ? slot.choices[i] : table.noneEntry();
-            addListBox(d.partLists[i], table.choices(), listChoices_[i]);
+        for (const ItemControl& control : d.controls) {
+            std::visit([&](const auto& spec) { add(spec, slot); }, control);
         }
         builtListChoices_ = listChoices_;
-        if (d.charges) {
-            const ItemControlPlace& p = d.charges->place;
-            toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col, 'N',
-                                    d.charges->width, 0, slot.chargesText);
-        }
-        expectControl(toolkit_.addButton(buttonRow, okCol, okCaption), d.okControl);
-        expectControl(toolkit_.addButton(buttonRow, cancelCol, cancelCaption), d.cancelControl);
-        if (d.flags) {
-            const ItemControlPlace& p = d.flags->place;
-            toolkit_.addCheckList(p.labelRow, p.labelCol, p.label, p.row, p.col, d.flags->items,
-                                  slot.marks);
-        }
         drawNameLine();
     }
 
-    void addListBox(const ItemListBox& list, std::span<const std::string> items, int& selection) {
-        const ItemControlPlace& p = list.place;
-        toolkit_.addListBox(p.labelRow, p.labelCol, p.label, p.row, p.col, list.width, items,
-                            selection, 0);
+    // Each control is bound to its value of the shown slot.
+    void add(const ItemSlotList& list, WorkingSlot&) {
+        addListBox(list.place, list.width, slotLabels(), currentSlot_);
     }
 
-    static void expectControl(int added, int expected) {
-        if (added != expected) throw std::logic_error("item editor: unexpected control number");
+    void add(const ItemPartList& list, WorkingSlot& slot) {
+        // A stored code the table has no text for is shown on the blank none
+        // entry; the list is bound to this copy, so the code survives unless
+        // the user chooses another entry.
+        const NameTable& table = parts_[list.part].table();
+        int& choice = listChoices_[list.part];
+        const int stored = slot.choices[list.part];
+        choice = stored <= table.noneEntry() ? stored : table.noneEntry();
+        addListBox(list.place, list.width, table.choices(), choice);
+    }
+
+    void add(const ItemChargesField& charges, WorkingSlot& slot) {
+        const ItemControlPlace& p = charges.place;
+        const int field = toolkit_.addNumberField(p.labelRow, p.labelCol, p.label, p.row, p.col,
+                                                  charges.width, slot.chargesText);
+        toolkit_.setNumberFieldRange(field, p.label, charges.range.lowest, charges.range.highest);
+    }
+
+    void add(const ItemButton& button, WorkingSlot&) {
+        const int control = toolkit_.addButton(button.row, button.col, button.caption);
+        (button.role == ButtonRole::ok ? okControl_ : cancelControl_) = control;
+    }
+
+    void add(const ItemFlagsCheckList& flags, WorkingSlot& slot) {
+        const ItemControlPlace& p = flags.place;
+        toolkit_.addCheckList(p.labelRow, p.labelCol, p.label, p.row, p.col, flags.items,
+                              slot.marks);
+    }
+
+    void addListBox(const ItemControlPlace& p, int width, std::span<const std::string> items,
+                    int& selection) {
+        toolkit_.addListBox(p.labelRow, p.labelCol, p.label, p.row, p.col, width, items, selection);
     }
 
     // The lists of the shown slot changed only where the user chose another entry.
@@ -211,7 +224,7 @@ class ItemEditor {
     // before the slot can be left, so no typed value beyond it reaches the model;
     // slots never shown keep their stored uses.
     void normaliseShownCharges() {
-        if (description_.charges) normalise(shown().chargesText, description_.charges->range);
+        if (charges_ != nullptr) normalise(shown().chargesText, charges_->range);
     }
 
     bool differsFromBuild() const {
@@ -225,7 +238,7 @@ class ItemEditor {
         ItemSlots stored{};
         for (int k = 0; k < slotCount; ++k) {
             stored[k] = itemSlotOf(working_[k]);
-            if (description_.charges) {
+            if (charges_ != nullptr) {
                 stored[k].charges = static_cast<int>(readRounded(working_[k].chargesText));
             }
         }
@@ -234,10 +247,8 @@ class ItemEditor {
             // Only the bytes this category uses are written; the others keep what
             // the saved game holds.
             for (const ItemNamePart& part : parts_) slots_[k].*part.field = stored[k].*part.field;
-            if (description_.flags) {
-                slots_[k].*description_.flags->field = stored[k].*description_.flags->field;
-            }
-            if (description_.charges) slots_[k].charges = stored[k].charges;
+            if (flags_ != nullptr) slots_[k].*flags_->field = stored[k].*flags_->field;
+            if (charges_ != nullptr) slots_[k].charges = stored[k].charges;
         }
     }
 
@@ -245,6 +256,10 @@ class ItemEditor {
     ItemSlots& slots_;
     const ItemEditorDescription& description_;
     std::span<const ItemNamePart> parts_;
+    const ItemChargesField* charges_ = nullptr;
+    const ItemFlagsCheckList* flags_ = nullptr;
+    int okControl_ = 0;  // as numbered when the dialog is built
+    int cancelControl_ = 0;
     std::array<WorkingSlot, slotCount> working_{};
     int currentSlot_ = 1;
     BuildState built_;

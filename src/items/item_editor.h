@@ -7,12 +7,14 @@
 // values changes, so the name line always shows the slot's current name. Ok
 // moves the filled slots to the front and stores them; Esc and Abbruch leave the
 // character as it was.
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "editors/edit_dialog.h"
 #include "editors/editor_context.h"
+#include "editors/editor_cycle.h"
 #include "items/item_names.h"
 #include "savegame/party_model.h"
 
@@ -27,12 +29,21 @@ struct ItemControlPlace {
     int col = 0;
 };
 
-struct ItemListBox {
+// The Nummer list: chooses the shown slot.
+struct ItemSlotList {
     ItemControlPlace place;
     int width = 0;
 };
 
-// The misc editor's number of uses, one edit text per slot.
+// The list of one name part: shows and sets itemNameParts(category)[part] of
+// the shown slot.
+struct ItemPartList {
+    ItemControlPlace place;
+    int width = 0;
+    std::size_t part = 0;
+};
+
+// The misc editor's number of uses of the shown slot.
 struct ItemChargesField {
     ItemControlPlace place;
     int width = 0;
@@ -40,7 +51,7 @@ struct ItemChargesField {
 };
 
 // The weapon editor's check list: item k (bit k-1 of the marks) stands for
-// flagBits[k-1] of the slot's `field`.
+// flagBits[k-1] of the shown slot's `field`.
 struct ItemFlagsCheckList {
     ItemControlPlace place;
     std::string items;  // separated by ":"
@@ -48,19 +59,24 @@ struct ItemFlagsCheckList {
     std::vector<int> flagBits;
 };
 
+struct ItemButton {
+    int row = 0;
+    int col = 0;
+    std::string caption;
+    ButtonRole role = ButtonRole::ok;
+};
+
+using ItemControl =
+    std::variant<ItemSlotList, ItemPartList, ItemChargesField, ItemButton, ItemFlagsCheckList>;
+
 struct ItemEditorDescription {
     ItemCategory category = ItemCategory::weapon;
     ItemSlots CharacterModel::*slots = nullptr;
     int row = 0, col = 0, height = 0, width = 0;  // the window
     std::string title;
     int nameLength = 0;  // the name line at row 2, column 5
-    // The Nummer list, then one list per part of itemNameParts(category), in order.
-    ItemListBox slotList;
-    std::vector<ItemListBox> partLists;
-    std::optional<ItemChargesField> charges;  // added after the lists
-    std::optional<ItemFlagsCheckList> flags;  // added after the buttons
-    int okControl = 0;
-    int cancelControl = 0;
+    // Control n is controls[n - 1]: the declaration order is the tab order.
+    std::vector<ItemControl> controls;
 };
 
 // Runs the editor on the selected character of `context` until Ok, Abbruch or Esc.

@@ -178,6 +178,30 @@ const NameTable& spellEffectNames() {
     return table;
 }
 
+const NameTable* itemNameTable(NameTableId id) {
+    switch (id) {
+        case NameTableId::itemAttributes:
+            return &attributeNames();
+        case NameTableId::weaponKinds:
+            return &weaponKindNames();
+        case NameTableId::weaponSpecials:
+            return &slayerNames();
+        case NameTableId::armourKinds:
+            return &armourKindNames();
+        case NameTableId::accessoryKinds:
+            return &accessoryKindNames();
+        case NameTableId::miscKinds:
+            return &miscKindNames();
+        case NameTableId::spellEffects:
+            return &spellEffectNames();
+        case NameTableId::none:
+        case NameTableId::skills:
+        case NameTableId::spellsOfClass:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 int toChoice(const NameTable& table, int code) {
     return code == 0 ? table.noneEntry() : code;
 }

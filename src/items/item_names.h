@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "savegame/field_catalogue.h"
 #include "savegame/party_model.h"
 
 namespace q4 {
@@ -46,6 +47,11 @@ const NameTable& armourKindNames();
 const NameTable& accessoryKindNames();
 const NameTable& miscKindNames();
 const NameTable& spellEffectNames();
+
+// The item table whose codes a catalogue field holds (for weaponSpecials the
+// slayer table, which bits 0..5 of the byte index); nullptr for the ids of
+// other tables and for none.
+const NameTable* itemNameTable(NameTableId id);
 
 // The list position of a stored code: the none entry for 0, otherwise the code.
 int toChoice(const NameTable& table, int code);

@@ -28,7 +28,7 @@ std::string FileServices::matchCase(const std::string& path) {
         } else {
             std::vector<std::string> candidates;
             for (const std::string& entry : entryNames(resolved)) {
-                if (equalsIgnoringCase(entry, name)) candidates.push_back(entry);
+                if (equalsIgnoringCase(style_, entry, name)) candidates.push_back(entry);
             }
             if (candidates.empty()) return resolved + path.substr(pos);
             resolved += *std::min_element(candidates.begin(), candidates.end());

@@ -45,6 +45,8 @@ class FileServices {
 
     SplitResult splitPath(std::string_view path) const { return q4::splitPath(style_, path); }
 
+    // The user's home directory as the system names it; empty when there is none.
+    virtual std::string homeDirectory() = 0;
     // A letter followed by ":"; empty in a style without drives.
     virtual std::string currentDrive() = 0;
     // The drive's current directory, beginning and ending with the separator (the

@@ -14,6 +14,7 @@ enum class FileProblem {
     notFound,
     danglingLink,
     linkToLink,
+    untrustedLink,  // another user's link in a sticky folder that everyone may write
     directory,
     notRegularFile,
     empty,
@@ -21,6 +22,7 @@ enum class FileProblem {
     noReadPermission,
     noWritePermission,
     changedOnDisk,
+    locked,  // another program held the lock on the file for too long
     noSpace,
     systemError,
 };

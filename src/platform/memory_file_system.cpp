@@ -58,7 +58,8 @@ void MemoryFileSystem::addDrive(std::string_view drive) {
 MemoryFileSystem::Node* MemoryFileSystem::child(const Node& directory,
                                                 std::string_view name) const {
     for (const auto& entry : directory.children) {
-        if (style().upperCase ? equalsIgnoringCase(entry->name, name) : entry->name == name) {
+        if (style().upperCase ? equalsIgnoringCase(style(), entry->name, name)
+                              : entry->name == name) {
             return entry.get();
         }
     }
@@ -138,6 +139,14 @@ std::string MemoryFileSystem::pathOf(const Node& directory) const {
     return path;
 }
 
+void MemoryFileSystem::setHomeDirectory(std::string_view path) {
+    home_ = std::string(path);
+}
+
+std::string MemoryFileSystem::homeDirectory() {
+    return home_;
+}
+
 std::string MemoryFileSystem::currentDrive() {
     return currentDrive_;
 }
@@ -182,7 +191,7 @@ std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& patt
     const std::string_view namePattern = nameOf(style(), pattern);
     const bool wantDirectories = filter == EntryFilter::directories;
     const auto take = [&](const std::string& name) {
-        if (names.size() < maxCount && matchesPattern(name, namePattern)) {
+        if (names.size() < maxCount && matchesPattern(style(), name, namePattern)) {
             names.push_back(wantDirectories ? name + style().sep() : name);
         }
     };

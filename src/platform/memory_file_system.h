@@ -28,7 +28,10 @@ class MemoryFileSystem : public FileServices {
     void addDrive(std::string_view drive);
     // Makes an existing absolute directory current (and, in the DOS style, its drive).
     void setCurrentDirectory(std::string_view path);
+    // What homeDirectory() reports; empty at first.
+    void setHomeDirectory(std::string_view path);
 
+    std::string homeDirectory() override;
     std::string currentDrive() override;
     std::string currentDirectory(std::string_view drive) override;
     bool fileExists(const std::string& path) override;
@@ -58,6 +61,7 @@ class MemoryFileSystem : public FileServices {
     std::map<std::string, std::unique_ptr<Node>> roots_;  // by drive key ("C:" or "")
     std::map<std::string, Node*> currentDirectories_;     // by drive key
     std::string currentDrive_;
+    std::string home_;
 };
 
 }  // namespace q4

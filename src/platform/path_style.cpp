@@ -1,6 +1,9 @@
 #include "platform/path_style.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 
 namespace q4 {
 
@@ -17,30 +20,104 @@ constexpr std::size_t systemNameMax = NAME_MAX;
 constexpr std::size_t systemNameMax = 255;
 #endif
 
-char foldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The letters code page 437 has in both cases, beyond a..z: each pair as code page
+// 437 bytes and as Unicode.
+struct CasePair {
+    std::uint8_t cp437Lower, cp437Upper;
+    char32_t lower, upper;
+};
+constexpr std::array<CasePair, 10> casePairs = {{
+    {0x84, 0x8E, U'ä', U'Ä'},
+    {0x94, 0x99, U'ö', U'Ö'},
+    {0x81, 0x9A, U'ü', U'Ü'},
+    {0x82, 0x90, U'é', U'É'},
+    {0x86, 0x8F, U'å', U'Å'},
+    {0x87, 0x80, U'ç', U'Ç'},
+    {0xA4, 0xA5, U'ñ', U'Ñ'},
+    {0x91, 0x92, U'æ', U'Æ'},
+    {0xE5, 0xE4, U'σ', U'Σ'},
+    {0xED, 0xE8, U'φ', U'Φ'},
+}};
+
+// A byte that does not begin a character of its own in UTF-8 stands for itself,
+// apart from every character.
+constexpr char32_t strayByte = 0x110000;
+
+char32_t foldUnicode(char32_t u) {
+    if (u >= 'a' && u <= 'z') return u - 'a' + 'A';
+    for (const CasePair& p : casePairs)
+        if (u == p.lower) return p.upper;
+    return u;
+}
+
+std::uint8_t foldCp437(std::uint8_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+    for (const CasePair& p : casePairs)
+        if (c == p.cp437Lower) return p.cp437Upper;
+    return c;
+}
+
+// The length of the UTF-8 sequence at `at`, leniently: a lead byte and the
+// continuation bytes it announces; anything else is one stray byte (0).
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(at);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = at + 1; i < at + length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// A name as the characters that matching compares, each in upper case.
+std::u32string foldedCharacters(const PathStyle& style, std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        if (!style.utf8Names) {
+            out += foldCp437(lead);
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0) {
+            out += strayByte + lead;
+            ++i;
+            continue;
+        }
+        char32_t u = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) u = (u << 6) | (text[i + k] & 0x3F);
+        out += foldUnicode(u);
+        i += length;
+    }
+    return out;
+}
+
 // Iterative wildcard match; a "*" remembers where to resume, so there is no recursion
 // and the work stays within name length times pattern length.
-bool globMatch(std::string_view name, std::string_view pattern) {
+template <typename Char, typename Same>
+bool globMatch(std::basic_string_view<Char> name, std::basic_string_view<Char> pattern, Same same) {
     std::size_t n = 0;
     std::size_t p = 0;
-    std::size_t starAt = std::string_view::npos;
+    std::size_t starAt = pattern.npos;
     std::size_t resumeAt = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || foldCase(pattern[p]) == foldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
             ++p;
             ++n;
-        } else if (starAt != std::string_view::npos) {
+        } else if (starAt != pattern.npos) {
             p = starAt + 1;
             n = ++resumeAt;
         } else {
@@ -49,6 +126,23 @@ bool globMatch(std::string_view name, std::string_view pattern) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Plain ASCII names, nearly all of them, match without decoding.
+bool asciiMatch(std::string_view name, std::string_view pattern) {
+    return globMatch(name, pattern, [](char a, char b) {
+        return foldCp437(static_cast<std::uint8_t>(a)) == foldCp437(static_cast<std::uint8_t>(b));
+    });
+}
+
+bool foldedMatch(std::u32string_view name, std::u32string_view pattern) {
+    return globMatch(name, pattern, [](char32_t a, char32_t b) { return a == b; });
 }
 
 }  // namespace
@@ -68,6 +162,9 @@ PathStyle PathStyle::posix() {
     style.maxName = systemNameMax;
     style.maxBase = 0;
     style.maxExtension = 0;
+    style.maxListed = std::numeric_limits<std::size_t>::max();
+    style.typedFoldersBrowse = true;
+    style.homeFolder = true;
     return style;
 }
 
@@ -117,19 +214,30 @@ SplitResult splitPath(const PathStyle& style, std::string_view path) {
     return result;
 }
 
-bool matchesPattern(std::string_view name, std::string_view pattern) {
-    if (globMatch(name, pattern)) return true;
-    return pattern.size() >= 2 && pattern.ends_with(".*") &&
-           name.find('.') == std::string_view::npos &&
-           globMatch(name, pattern.substr(0, pattern.size() - 2));
+bool matchesPattern(const PathStyle& style, std::string_view name, std::string_view pattern) {
+    const bool noDotIn = name.find('.') == std::string_view::npos;
+    const bool starDotStar = pattern.size() >= 2 && pattern.ends_with(".*");
+    if (isAscii(name) && isAscii(pattern)) {
+        return asciiMatch(name, pattern) ||
+               (starDotStar && noDotIn && asciiMatch(name, pattern.substr(0, pattern.size() - 2)));
+    }
+    const std::u32string folded = foldedCharacters(style, name);
+    const std::u32string wanted = foldedCharacters(style, pattern);
+    return foldedMatch(folded, wanted) ||
+           (starDotStar && noDotIn &&
+            foldedMatch(folded, std::u32string_view(wanted).substr(0, wanted.size() - 2)));
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
+bool equalsIgnoringCase(const PathStyle& style, std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return foldCp437(static_cast<std::uint8_t>(x)) ==
+                          foldCp437(static_cast<std::uint8_t>(y));
+               });
     }
-    return true;
+    return foldedCharacters(style, a) == foldedCharacters(style, b);
 }
 
 std::string_view directoryOf(const PathStyle& style, std::string_view path) {

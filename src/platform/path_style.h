@@ -3,6 +3,7 @@
 // 8 + 3 names, 65 characters) or the POSIX style ("/", no drive, case kept, the
 // limits of the file system). The file dialog runs one algorithm over either.
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,17 @@ namespace q4 {
 
 struct PathStyle {
     char separator = '\\';
-    bool drives = true;            // paths may begin with a drive, a letter followed by ":"
-    bool upperCase = true;         // typed paths are upper-cased before use
-    bool utf8Names = false;        // names on the system are UTF-8 (else code page 437)
-    bool dotNamesHidden = false;   // a name beginning with "." counts as hidden
-    std::size_t maxPath = 65;      // longest path that can be split
-    std::size_t maxName = 12;      // longest name part
-    std::size_t maxBase = 8;       // longest name before the first "."; 0: no own limit
-    std::size_t maxExtension = 3;  // longest text after the first "."; 0: no own limit
+    bool drives = true;               // paths may begin with a drive, a letter followed by ":"
+    bool upperCase = true;            // typed paths are upper-cased before use
+    bool utf8Names = false;           // names on the system are UTF-8 (else code page 437)
+    bool dotNamesHidden = false;      // a name beginning with "." counts as hidden
+    std::size_t maxPath = 65;         // longest path that can be split
+    std::size_t maxName = 12;         // longest name part
+    std::size_t maxBase = 8;          // longest name before the first "."; 0: no own limit
+    std::size_t maxExtension = 3;     // longest text after the first "."; 0: no own limit
+    std::size_t maxListed = 200;      // most entries a list takes (further ones are not read)
+    bool typedFoldersBrowse = false;  // a typed name of a directory shows that directory
+    bool homeFolder = false;          // a leading "~" means the user's home directory
 
     static PathStyle dos();
     static PathStyle posix();
@@ -51,12 +55,13 @@ struct SplitResult {
 
 SplitResult splitPath(const PathStyle& style, std::string_view path);
 
-// Wildcard match of one name: "*" any run, "?" one character, letters a..z without
-// regard to case. A pattern ending in ".*" also matches names without a ".", so
-// "*.*" matches every name, as on DOS.
-bool matchesPattern(std::string_view name, std::string_view pattern);
+// Wildcard match of one name in the style's encoding: "*" any run, "?" one
+// character, letters without regard to case (a..z and every letter code page 437
+// has in both cases, such as ä/Ä). A pattern ending in ".*" also matches names
+// without a ".", so "*.*" matches every name, as on DOS.
+bool matchesPattern(const PathStyle& style, std::string_view name, std::string_view pattern);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool equalsIgnoringCase(const PathStyle& style, std::string_view a, std::string_view b);
 
 // The text up to and including the last separator (or a lone drive such as "C:"),
 // and the name after it.

@@ -1,11 +1,13 @@
 #include "platform/posix_file_services.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 
 namespace q4 {
@@ -46,6 +48,19 @@ Kind kindOf(DIR* dir, const dirent& entry) {
 }
 
 }  // namespace
+
+std::string PosixFileServices::homeDirectory() {
+    // As the shell has it: $HOME, else the user's passwd entry.
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(4096);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found != nullptr && found->pw_dir != nullptr ? found->pw_dir : "";
+}
 
 std::string PosixFileServices::currentDrive() {
     return "";
@@ -99,7 +114,7 @@ std::vector<std::string> PosixFileServices::listDirectory(const std::string& pat
         if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
         const bool hidden = name.starts_with('.') && name != "." && name != "..";
-        if (hidden || !matchesPattern(name, namePattern)) continue;
+        if (hidden || !matchesPattern(style(), name, namePattern)) continue;
         if (kindOf(dir.get(), *entry) != wanted) continue;
         names.emplace_back(name);
         if (wanted == Kind::directory) names.back() += '/';

@@ -10,6 +10,7 @@ class PosixFileServices : public FileServices {
   public:
     PosixFileServices() : FileServices(PathStyle::posix()) {}
 
+    std::string homeDirectory() override;
     std::string currentDrive() override;
     std::string currentDirectory(std::string_view drive) override;
     bool fileExists(const std::string& path) override;

@@ -89,27 +89,98 @@ FileIdentity identityOf(const struct stat& info) {
                         info.st_mtim};
 }
 
-std::string directoryPart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// The folder to open and the name to look up in it. A path ending in "/"
+// names the folder itself.
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+
+PathParts splitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    std::string name = slash + 1 < path.size() ? path.substr(slash + 1) : std::string(".");
+    return {std::move(folder), std::move(name)};
 }
+
+// A folder held open only to look names up in it.
+class FolderDescriptor {
+  public:
+    explicit FolderDescriptor(int fd) : fd_(fd) {}
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+    // Straight to the system, like every release: nothing was written through it.
+    ~FolderDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+FileError linkToLink() {
+    return FileError{FileProblem::linkToLink,
+                     "Der symbolische Verweis zeigt wieder auf einen Verweis; "
+                     "nur ein Verweis wird verfolgt"};
+}
+
+FileError replacedByLink() {
+    return FileError{FileProblem::linkToLink,
+                     "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
+}
+
+// The kernel's rule for links in shared folders such as /tmp: there, a link
+// is followed only when it belongs to the user or to the folder's owner, so
+// nobody can point another user's editor at that user's own files.
+bool plantedByAnotherUser(const struct stat& link, const struct stat& folder, uid_t user) {
+    const mode_t sharedFolder = S_ISVTX | S_IWOTH;
+    if ((folder.st_mode & sharedFolder) != sharedFolder) return false;
+    return link.st_uid != user && link.st_uid != folder.st_uid;
+}
+
+// Reads the link `name` in the folder; `link` is what fstatat said of it.
+Result<std::string> linkTarget(SystemCalls& calls, int folder, const std::string& name,
+                               const struct stat& link) {
+    struct stat folderInfo {};
+    if (retryInterrupted([&] { return calls.fstat(folder, &folderInfo); }) != 0) {
+        return systemFileError(errno);
+    }
+    if (plantedByAnotherUser(link, folderInfo, calls.geteuid())) {
+        return FileError{FileProblem::untrustedLink,
+                         "Der symbolische Verweis liegt in einem Verzeichnis, in das alle "
+                         "schreiben dürfen, und gehört weder Ihnen noch dem Besitzer des "
+                         "Verzeichnisses; er wird zu Ihrem Schutz nicht verfolgt"};
+    }
+    char buffer[PATH_MAX];
+    ssize_t length = retryInterrupted(
+        [&] { return calls.readlinkat(folder, name.c_str(), buffer, sizeof buffer); });
+    if (length < 0) return systemFileError(errno);
+    if (static_cast<std::size_t>(length) >= sizeof buffer) return systemFileError(ENAMETOOLONG);
+    if (length == 0) return systemFileError(ENOENT);
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+// File systems that keep no locks (some network mounts) still take saves.
+bool lockingUnsupported(int errnum) {
+    return errnum == ENOLCK || errnum == EINVAL || errnum == ENOSYS || errnum == EOPNOTSUPP;
+}
+
+constexpr std::chrono::milliseconds lockRetryInterval{10};
 
 }  // namespace
 
-SavedGameFile::SavedGameFile(SystemCalls& calls, std::string path, std::string targetPath,
-                             std::uint64_t minimumSize)
-    : calls_(&calls),
-      path_(std::move(path)),
-      targetPath_(std::move(targetPath)),
-      minimumSize_(minimumSize) {}
+SavedGameFile::SavedGameFile(SystemCalls& calls, std::string path, std::uint64_t minimumSize)
+    : calls_(&calls), path_(std::move(path)), minimumSize_(minimumSize) {}
 
 SavedGameFile::SavedGameFile(SavedGameFile&& other) noexcept
     : calls_(other.calls_),
       path_(std::move(other.path_)),
-      targetPath_(std::move(other.targetPath_)),
       minimumSize_(other.minimumSize_),
       fd_(std::exchange(other.fd_, -1)),
       readOnly_(other.readOnly_),
+      locked_(std::exchange(other.locked_, false)),
       identity_(other.identity_) {}
 
 SavedGameFile& SavedGameFile::operator=(SavedGameFile&& other) noexcept {
@@ -117,10 +188,10 @@ SavedGameFile& SavedGameFile::operator=(SavedGameFile&& other) noexcept {
         closeDescriptor();
         calls_ = other.calls_;
         path_ = std::move(other.path_);
-        targetPath_ = std::move(other.targetPath_);
         minimumSize_ = other.minimumSize_;
         fd_ = std::exchange(other.fd_, -1);
         readOnly_ = other.readOnly_;
+        locked_ = std::exchange(other.locked_, false);
         identity_ = other.identity_;
     }
     return *this;
@@ -133,88 +204,83 @@ SavedGameFile::~SavedGameFile() {
 void SavedGameFile::closeDescriptor() {
     // Releasing the descriptor goes straight to the system: its result carries
     // no news about the data (every save was flushed or reported failed), and
-    // a game may outlive the SystemCalls object a test gave it.
+    // a game may outlive the SystemCalls object a test gave it. Closing it
+    // releases its lock too.
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    locked_ = false;
 }
 
 Result<SavedGameFile> SavedGameFile::open(const std::string& path, std::uint64_t minimumSize,
                                           SystemCalls& calls) {
     if (path.empty()) return FileError{FileProblem::noPath, "Kein Dateiname angegeben"};
 
-    struct stat info {};
-    if (retryInterrupted([&] { return calls.lstat(path.c_str(), &info); }) != 0) {
-        return lookupError(errno);
-    }
-    if (!S_ISLNK(info.st_mode)) return openTarget(calls, path, path, minimumSize);
+    // Every look-up below is relative to this folder, so the link's target is
+    // found where the link is, and nothing is followed that was not checked.
+    const PathParts parts = splitPath(path);
+    FolderDescriptor folder(retryInterrupted(
+        [&] { return calls.open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0); }));
+    if (folder.fd() < 0) return lookupError(errno);
 
-    char buffer[PATH_MAX];
-    ssize_t length =
-        retryInterrupted([&] { return calls.readlink(path.c_str(), buffer, sizeof buffer); });
-    if (length < 0) return systemFileError(errno);
-    if (static_cast<std::size_t>(length) >= sizeof buffer) return systemFileError(ENAMETOOLONG);
-    std::string target(buffer, static_cast<std::size_t>(length));
-    if (target.empty()) return systemFileError(ENOENT);
-    if (target.front() != '/') target = directoryPart(path) + target;
-
-    struct stat targetInfo {};
-    if (retryInterrupted([&] { return calls.lstat(target.c_str(), &targetInfo); }) != 0) {
-        if (errno == ENOENT) {
-            return FileError{FileProblem::danglingLink,
-                             "Der symbolische Verweis zeigt auf eine Datei, die es nicht gibt"};
-        }
-        return lookupError(errno);
-    }
-    if (S_ISLNK(targetInfo.st_mode)) {
-        return FileError{FileProblem::linkToLink,
-                         "Der symbolische Verweis zeigt wieder auf einen Verweis; "
-                         "nur ein Verweis wird verfolgt"};
-    }
-    return openTarget(calls, path, target, minimumSize);
-}
-
-Result<SavedGameFile> SavedGameFile::reopen() const {
-    return openTarget(*calls_, path_, targetPath_, minimumSize_);
-}
-
-Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string path,
-                                                std::string targetPath, std::uint64_t minimumSize) {
     // Refuse what is plainly no file before opening it: opening some devices
     // has effects of its own.
     struct stat info {};
-    if (retryInterrupted([&] { return calls.lstat(targetPath.c_str(), &info); }) != 0) {
+    if (retryInterrupted([&] {
+            return calls.fstatat(folder.fd(), parts.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+        }) != 0) {
         return lookupError(errno);
     }
+    std::string name = parts.name;
     if (S_ISLNK(info.st_mode)) {
-        return FileError{FileProblem::linkToLink,
-                         "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
+        Result<std::string> target = linkTarget(calls, folder.fd(), name, info);
+        if (!target.ok()) return target.error();
+        name = std::move(target.value());
+        if (retryInterrupted([&] {
+                return calls.fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+            }) != 0) {
+            if (errno == ENOENT) {
+                return FileError{FileProblem::danglingLink,
+                                 "Der symbolische Verweis zeigt auf eine Datei, die es nicht gibt"};
+            }
+            return lookupError(errno);
+        }
+        if (S_ISLNK(info.st_mode)) return linkToLink();
     }
     if (auto refused = refuseNonRegular(info.st_mode)) return *refused;
+    return openRegular(calls, folder.fd(), name, path, minimumSize);
+}
 
-    SavedGameFile file(calls, std::move(path), std::move(targetPath), minimumSize);
-    // O_NONBLOCK: should the path turn into a FIFO or a device between the
-    // check above and here, opening it must not wait for a writer.
+Result<SavedGameFile> SavedGameFile::reopen() const {
+    return open(path_, minimumSize_, *calls_);
+}
+
+Result<SavedGameFile> SavedGameFile::openRegular(SystemCalls& calls, int folder,
+                                                 const std::string& name, std::string path,
+                                                 std::uint64_t minimumSize) {
+    SavedGameFile file(calls, std::move(path), minimumSize);
+    // O_NONBLOCK: should the name turn into a FIFO or a device after the
+    // check, opening it must not wait for a writer. O_NOFOLLOW: nor may it
+    // turn into a link.
     const int common = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    const char* target = file.targetPath_.c_str();
-    file.fd_ = retryInterrupted([&] { return calls.open(target, O_RDWR | common, 0); });
+    const char* target = name.c_str();
+    file.fd_ = retryInterrupted([&] { return calls.openat(folder, target, O_RDWR | common, 0); });
     if (file.fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
         file.readOnly_ = true;
-        file.fd_ = retryInterrupted([&] { return calls.open(target, O_RDONLY | common, 0); });
+        file.fd_ =
+            retryInterrupted([&] { return calls.openat(folder, target, O_RDONLY | common, 0); });
         if (file.fd_ < 0 && (errno == EACCES || errno == EPERM)) {
             return FileError{FileProblem::noReadPermission, "Keine Leseberechtigung"};
         }
     }
     if (file.fd_ < 0) {
-        if (errno == ELOOP) {
-            return FileError{FileProblem::linkToLink,
-                             "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
-        }
+        if (errno == ELOOP) return replacedByLink();
         if (errno == EISDIR) return *refuseNonRegular(S_IFDIR);
         if (errno == ENXIO) return *refuseNonRegular(S_IFIFO);
         return systemFileError(errno);
     }
 
-    // The descriptor is what will be read and written: check it, not the path.
+    // The descriptor is what will be read and written: check it, not the name.
+    struct stat info {};
     if (retryInterrupted([&] { return calls.fstat(file.fd_, &info); }) != 0) {
         return systemFileError(errno);
     }
@@ -224,6 +290,41 @@ Result<SavedGameFile> SavedGameFile::openTarget(SystemCalls& calls, std::string 
     }
     file.identity_ = identityOf(info);
     return file;
+}
+
+Status SavedGameFile::lock(std::chrono::milliseconds patience) {
+    struct flock request {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;  // from offset 0 to the end, however long the file grows
+    const long retries = patience / lockRetryInterval;
+    for (long attempt = 0;; ++attempt) {
+        if (retryInterrupted([&] { return calls_->fcntlLock(fd_, F_OFD_SETLK, &request); }) == 0) {
+            locked_ = true;
+            return Status::success();
+        }
+        if (lockingUnsupported(errno)) return Status::success();
+        if (errno != EAGAIN && errno != EACCES) return systemFileError(errno);
+        if (attempt >= retries) {
+            return FileError{FileProblem::locked,
+                             "Ein anderes Programm (wohl ein zweites q4edit beim Speichern) hält "
+                             "die Datei gesperrt; es wurde nichts gespeichert. Bitte gleich noch "
+                             "einmal versuchen"};
+        }
+        const auto pause = std::chrono::nanoseconds(lockRetryInterval);
+        const struct timespec duration = {0, static_cast<long>(pause.count())};
+        calls_->nanosleep(&duration);  // interrupted early: the next attempt comes sooner
+    }
+}
+
+void SavedGameFile::unlock() {
+    if (!locked_) return;
+    // Straight to the system, like closing: should it fail, closing the file
+    // releases the lock anyway, and until then another save only waits.
+    struct flock request {};
+    request.l_type = F_UNLCK;
+    request.l_whence = SEEK_SET;
+    ::fcntl(fd_, F_OFD_SETLK, &request);
+    locked_ = false;
 }
 
 Status SavedGameFile::readAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {

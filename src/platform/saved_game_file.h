@@ -1,10 +1,12 @@
 #pragma once
 // The saved-game file: opened by path with the checks that keep a FIFO, a
-// device or a short file from being taken for a saved game, then read and
-// written in place at byte positions. Every failure comes back as a value
-// with a German reason; nothing throws, nothing ends the program.
+// device, a short file or a link planted by another user from being taken for
+// a saved game, then read and written in place at byte positions. Every
+// failure comes back as a value with a German reason; nothing throws, nothing
+// ends the program.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <span>
@@ -32,11 +34,16 @@ struct FileSnapshot {
 class SavedGameFile {
   public:
     // Opens an existing regular file of at least minimumSize bytes. Never
-    // creates a file. A symbolic link is followed once: its target is the
-    // file (a link to a link is refused). The file is opened for reading and
-    // writing, or for reading only when it cannot be written (readOnly()).
-    // `calls` serves every operation but the final close, so it must outlive
-    // the operations, not the object.
+    // creates a file, and never opens anything but a regular file: the type
+    // is checked before the open and again on the open descriptor. The path
+    // is not followed blindly: a symbolic link is read once and its target
+    // opened relative to the link's folder without following further (a link
+    // to a link is refused), and a link in a sticky folder that everyone may
+    // write (such as /tmp) is refused unless it belongs to the user or to the
+    // folder's owner. The file is opened for reading and writing, or for
+    // reading only when it cannot be written (readOnly()). `calls` serves
+    // every operation but closing and unlocking, so it must outlive the
+    // operations, not the object.
     static Result<SavedGameFile> open(const std::string& path, std::uint64_t minimumSize,
                                       SystemCalls& calls = SystemCalls::real());
 
@@ -46,14 +53,21 @@ class SavedGameFile {
     SavedGameFile& operator=(const SavedGameFile&) = delete;
     ~SavedGameFile();
 
-    const std::string& path() const { return path_; }              // as given
-    const std::string& targetPath() const { return targetPath_; }  // the file itself
+    const std::string& path() const { return path_; }  // as given
     bool readOnly() const { return readOnly_; }
     const FileIdentity& identity() const { return identity_; }  // when it was opened
 
-    // Opens the same file again with the same checks, so that a file that
-    // another program replaced meanwhile is seen as it is now.
+    // Opens the path again with the same checks, so that a file that another
+    // program replaced meanwhile is seen as it is now.
     Result<SavedGameFile> reopen() const;
+
+    // Takes the lock that keeps two savers of this file apart (an advisory
+    // write lock of this open file over the whole file), trying for at most
+    // `patience`; FileProblem::locked when another holder keeps it longer. On
+    // a file system without such locks the file is used unlocked. The lock
+    // lasts until unlock() or until the file is closed.
+    Status lock(std::chrono::milliseconds patience);
+    void unlock();
 
     // Reads exactly bytes.size() bytes at offset (interrupted and partial
     // reads are continued); a file that ends sooner is an error.
@@ -70,18 +84,18 @@ class SavedGameFile {
     Status flush();
 
   private:
-    SavedGameFile(SystemCalls& calls, std::string path, std::string targetPath,
-                  std::uint64_t minimumSize);
-    static Result<SavedGameFile> openTarget(SystemCalls& calls, std::string path,
-                                            std::string targetPath, std::uint64_t minimumSize);
+    SavedGameFile(SystemCalls& calls, std::string path, std::uint64_t minimumSize);
+    static Result<SavedGameFile> openRegular(SystemCalls& calls, int folder,
+                                             const std::string& name, std::string path,
+                                             std::uint64_t minimumSize);
     void closeDescriptor();
 
     SystemCalls* calls_;
     std::string path_;
-    std::string targetPath_;
     std::uint64_t minimumSize_;
     int fd_ = -1;
     bool readOnly_ = false;
+    bool locked_ = false;
     FileIdentity identity_;
 };
 

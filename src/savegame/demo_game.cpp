@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 
@@ -154,9 +154,9 @@ PartyModel demoParty() {
     party.character(10).miscItems[0] = ItemSlot{0, 4, 0, 17, 12};
 
     party.currentYear = currentYear;
-    party.gold = {0x39, 0x30, 0x00, 0x00};  // 12,345
-    party.gems = {0x57, 0x00, 0x00, 0x00};  // 87
-    party.food = {0x5E, 0x01};              // 350
+    setFieldValue(party, catalogueField("gold"), 0, 0, 12345);
+    setFieldValue(party, catalogueField("edelsteine"), 0, 0, 87);
+    setFieldValue(party, catalogueField("essen"), 0, 0, 350);
     party.keys = {1, 0, 1, 0, 0, 1, 0};
     for (int entry : {0, 1, 5, 14, 22}) party.questItems[static_cast<std::size_t>(entry)] = 1;
     party.questItems[layout::party::rootCounterIndex] = 3;

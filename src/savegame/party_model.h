@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a saved game and the in-memory copy of its known fields.
 // Every position the program reads or writes is named here; the loader and the
-// writer go through one table of these positions (savegame/field_table.h).
+// writer go through one catalogue of these fields (savegame/field_catalogue.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>

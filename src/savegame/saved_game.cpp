@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 
@@ -29,10 +29,72 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// The byte ranges of the fields a save writes, in file order.
+std::vector<ByteRange> writtenFields() {
+    std::vector<ByteRange> fields;
+    for (const FieldPosition& field : allFieldPositions()) {
+        if (field.field->written) fields.push_back({field.offset, field.offset + field.width});
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+    return fields;
+}
+
+bool differsWithin(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                   const ByteRange& range) {
+    return !std::equal(a.begin() + static_cast<std::ptrdiff_t>(range.begin),
+                       a.begin() + static_cast<std::ptrdiff_t>(range.end),
+                       b.begin() + static_cast<std::ptrdiff_t>(range.begin));
+}
+
+// The runs of adjacent written fields whose bytes in `intended` differ from
+// `current`, or from `settled` when that is given: each field whole, and no
+// field that keeps its bytes.
+std::vector<ByteRange> changedRuns(const std::vector<std::uint8_t>& intended,
+                                   const std::vector<std::uint8_t>& current,
+                                   const std::vector<std::uint8_t>* settled) {
+    std::vector<ByteRange> runs;
+    for (const ByteRange& field : writtenFields()) {
+        const bool changed = differsWithin(intended, current, field) ||
+                             (settled != nullptr && differsWithin(intended, *settled, field));
+        if (!changed) continue;
+        if (!runs.empty() && runs.back().end == field.begin) {
+            runs.back().end = field.end;
+        } else {
+            runs.push_back(field);
+        }
+    }
+    return runs;
+}
+
+Status writeRuns(SavedGameFile& file, const std::vector<std::uint8_t>& bytes,
+                 const std::vector<ByteRange>& runs) {
+    for (const ByteRange& run : runs) {
+        std::span<const std::uint8_t> piece(bytes.data() + run.begin, run.end - run.begin);
+        if (Status written = file.writeAt(run.begin, piece); !written.ok()) return written;
+    }
+    return file.flush();
+}
+
 }  // namespace
 
 SavedGame::SavedGame(SavedGameFile file, FileSnapshot kept)
     : file_(std::move(file)), kept_(std::move(kept)) {}
+
+PartyModel SavedGame::party() const {
+    PartyModel decoded;
+    decodeFields(kept_.bytes, decoded);
+    return decoded;
+}
+
+RosterNames SavedGame::roster() const {
+    const PartyModel decoded = party();
+    RosterNames names{};
+    for (int slot = 1; slot <= layout::characterCount; ++slot) {
+        names[static_cast<std::size_t>(slot - 1)] = decoded.character(slot).name;
+    }
+    return names;
+}
 
 bool SavedGame::differsFromKept(const FileSnapshot& now) const {
     if (now.identity.size != kept_.identity.size || now.bytes.size() != kept_.bytes.size()) {
@@ -59,37 +121,6 @@ Result<SavedGame> openSavedGame(const std::string& path, SystemCalls& calls) {
     return SavedGame(std::move(file.value()), std::move(snapshot.value()));
 }
 
-Status readRoster(SavedGame& game, RosterNames& names) {
-    Result<FileSnapshot> snapshot = snapshotOf(game.file_);
-    if (!snapshot.ok()) return snapshot.error();
-    PartyModel decoded;
-    decodeFields(snapshot.value().bytes, decoded);
-    for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        names[static_cast<std::size_t>(slot - 1)] = decoded.character(slot).name;
-    }
-    return Status::success();
-}
-
-Status loadSavedGame(SavedGame& game, PartyModel& model) {
-    Result<FileSnapshot> snapshot = snapshotOf(game.file_);
-    if (!snapshot.ok()) return snapshot.error();
-    PartyModel decoded;
-    decodeFields(snapshot.value().bytes, decoded);
-    model = decoded;
-    game.kept_ = std::move(snapshot.value());
-    game.unsettled_.clear();
-    return Status::success();
-}
-
-Result<bool> fileChangedSinceLoad(SavedGame& game) {
-    // A fresh look at the path: a file that was replaced counts as changed.
-    Result<SavedGameFile> file = game.file_.reopen();
-    if (!file.ok()) return file.error();
-    Result<FileSnapshot> now = snapshotOf(file.value());
-    if (!now.ok()) return now.error();
-    return game.differsFromKept(now.value());
-}
-
 Status saveSavedGame(SavedGame& game, const PartyModel& model, OnChangedFile onChanged) {
     // Reopen, so that the save goes to the file that is at the path now.
     Result<SavedGameFile> reopened = game.file_.reopen();
@@ -99,10 +130,17 @@ Status saveSavedGame(SavedGame& game, const PartyModel& model, OnChangedFile onC
         return FileError{FileProblem::noWritePermission,
                          "Die Datei ist schreibgeschützt; es wurde nichts gespeichert"};
     }
+    // Another q4edit saving the same file waits here, and then sees this
+    // save's bytes as a change: reading, comparing and writing are one step.
+    if (Status locked = file.lock(saveLockPatience); !locked.ok()) return locked;
 
     Result<FileSnapshot> now = snapshotOf(file);
     if (!now.ok()) return now.error();
     FileSnapshot& current = now.value();
+    // After a failed save its bytes may have reached only the cache, not the
+    // disk: the fields it changed are written (and flushed) again.
+    std::vector<std::uint8_t> settled;
+    if (!game.unsettled_.empty()) settled = game.kept_.bytes;
     if (game.differsFromKept(current)) {
         if (onChanged == OnChangedFile::refuse) {
             return FileError{FileProblem::changedOnDisk,
@@ -114,18 +152,18 @@ Status saveSavedGame(SavedGame& game, const PartyModel& model, OnChangedFile onC
         game.unsettled_.clear();
     }
 
-    // Patch the fields into the range they span, as the file holds it now.
-    const ByteRange range = writtenRange();
     std::vector<std::uint8_t> intended = current.bytes;
-    std::span<std::uint8_t> block(intended.data() + range.begin, range.end - range.begin);
-    encodeFields(model, FieldSelection::written, block, range.begin);
-
-    game.unsettled_ = intended;
-    if (Status written = file.writeAt(range.begin, block); !written.ok()) return written;
-    if (Status flushed = file.flush(); !flushed.ok()) return flushed;
+    encodeFields(model, FieldSelection::written, intended, 0);
+    const std::vector<ByteRange> runs =
+        changedRuns(intended, current.bytes, settled.empty() ? nullptr : &settled);
+    if (!runs.empty()) {
+        game.unsettled_ = intended;
+        if (Status written = writeRuns(file, intended, runs); !written.ok()) return written;
+    }
 
     FileIdentity identity = current.identity;
     if (Result<FileIdentity> after = file.currentIdentity(); after.ok()) identity = after.value();
+    file.unlock();
     game.kept_ = FileSnapshot{identity, std::move(intended)};
     game.unsettled_.clear();
     game.file_ = std::move(file);

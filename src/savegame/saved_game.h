@@ -1,9 +1,16 @@
 #pragma once
-// An open saved game and the only operations that touch its file: reading the
-// roster names, loading the model, asking whether another program changed the
-// file, and saving the model back in place. Failures come back as values with
-// a German reason; the model is never lost and nothing ends the program.
+// An open saved game and the only operations that touch its file: opening it
+// (which reads it once, for the roster and the model) and saving the model
+// back in place. Failures come back as values with a German reason; the model
+// is never lost and nothing ends the program.
+//
+//     Result<SavedGame> game = openSavedGame(path);        // checks, one read
+//     PartyModel model = game.value().party();              // edit this copy
+//     Status saved = saveSavedGame(game.value(), model);    // asks nothing
+//     if (!saved.ok() && saved.error().problem == FileProblem::changedOnDisk)
+//         ... ask the user, then saveSavedGame(game.value(), model, OnChangedFile::overwrite);
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,61 +29,60 @@ class SavedGame;
 
 enum class OnChangedFile {
     refuse,     // fail with FileProblem::changedOnDisk and leave the file alone
-    overwrite,  // the user agreed: patch the fields into the file as it is now
+    overwrite,  // the user agreed: write the model's fields into the file as it is now
 };
 
 // Files up to this size are kept whole for change detection; of larger ones
 // the first bytes (all known fields among them), the size and the time.
 inline constexpr std::uint64_t keptBytesLimit = 16u << 20;
 
-// Opens the saved game at path with the checks of the file service (an
-// existing regular file of at least 13,843 bytes; a link is followed once).
+// How long a save waits for another instance's save of the same file.
+inline constexpr std::chrono::milliseconds saveLockPatience{2000};
+
+// Opens the saved game at path with the checks of the saved-game file (an
+// existing regular file of at least 13,843 bytes; a link is followed once,
+// never one planted by another user) and reads it once: that read gives the
+// roster, the model and the state later saves compare against.
 Result<SavedGame> openSavedGame(const std::string& path, SystemCalls& calls = SystemCalls::real());
 
-// The twenty 16-byte names as stored, 0 bytes included.
-Status readRoster(SavedGame& game, RosterNames& names);
-
-// Fills every loaded field of the model (names too) from the file as it is
-// now; that state becomes the one later saves compare against. On failure
-// the model is left as it was.
-Status loadSavedGame(SavedGame& game, PartyModel& model);
-
-// True when the file no longer holds the bytes it held at loading (or the
-// last save), even if its size and modification time were put back.
-Result<bool> fileChangedSinceLoad(SavedGame& game);
-
-// Writes the written fields of the model into the file in place: the byte
-// range they span is read from the file, patched, written back in one
-// positioned write and flushed. Bytes outside the fields keep their values.
-// Fails without touching the file when it is read-only, was replaced by
-// something that is no saved game, or (with OnChangedFile::refuse) was changed
-// by another program. A failure during or after the write sets
-// FileError::stateUncertain. Success is reported only when every byte was
-// written and flushed.
+// Writes the written fields of the model into the file in place. Under a lock
+// that keeps other instances' saves out (waiting at most saveLockPatience,
+// then FileProblem::locked), the save reads the file once, compares it with
+// the state of the last load or save, and writes only the fields whose bytes
+// the model changes against what it just read, each field whole, each run of
+// adjacent changed fields in one positioned write; then it flushes. A byte it
+// does not change is never written. Fails without touching the file when the
+// file is read-only, was replaced by something that is no saved game, or
+// (with OnChangedFile::refuse) holds other bytes than at the last load or
+// save: FileProblem::changedOnDisk, the cue to ask the user. A failure during
+// or after the first write sets FileError::stateUncertain; success is
+// reported only when every changed byte was written and flushed.
 Status saveSavedGame(SavedGame& game, const PartyModel& model,
                      OnChangedFile onChanged = OnChangedFile::refuse);
 
 class SavedGame {
   public:
     const std::string& path() const { return file_.path(); }  // as the user gave it
-    const std::string& targetPath() const { return file_.targetPath(); }
     // True when the file could only be opened for reading; a save then fails
     // without touching the file.
     bool readOnly() const { return file_.readOnly(); }
+
+    // The party as the file held it when it was opened or last saved: every
+    // loaded field, the names included.
+    PartyModel party() const;
+    // The twenty 16-byte names as stored, 0 bytes included.
+    RosterNames roster() const;
 
   private:
     SavedGame(SavedGameFile file, FileSnapshot kept);
 
     friend Result<SavedGame> openSavedGame(const std::string& path, SystemCalls& calls);
-    friend Status readRoster(SavedGame& game, RosterNames& names);
-    friend Status loadSavedGame(SavedGame& game, PartyModel& model);
-    friend Result<bool> fileChangedSinceLoad(SavedGame& game);
     friend Status saveSavedGame(SavedGame& game, const PartyModel& model, OnChangedFile onChanged);
 
     bool differsFromKept(const FileSnapshot& now) const;
 
     SavedGameFile file_;
-    // The file as it was at loading or at the last save (see keptBytesLimit).
+    // The file as it was at opening or at the last save (see keptBytesLimit).
     FileSnapshot kept_;
     // What a failed save meant to write; the file may hold a mix of these and
     // the kept bytes, which is our own doing, not another program's.

@@ -1,6 +1,7 @@
 #pragma once
 // What the toolkit needs of a terminal: show a screen, deliver input events.
 // CursesTerminal serves people, ScriptedTerminal serves tests.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,6 +57,13 @@ class Terminal {
 
     // The grey palette of the file dialog: colours 6, 7, 8 and 15 shown as greys.
     virtual void setGreyPalette(bool on) = 0;
+
+    // The terminal's bell: a key was refused.
+    virtual void ringBell() = 0;
+
+    // When the last event was read; what tells quick typing from a pause.
+    using Clock = std::chrono::steady_clock;
+    virtual Clock::time_point now() { return Clock::now(); }
 };
 
 }  // namespace q4

@@ -3,10 +3,7 @@
 // the shell state, passed by reference instead of living in globals.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "savegame/party_model.h"
 #include "savegame/saved_game.h"
@@ -37,13 +34,11 @@ struct App {
     SystemCalls& systemCalls;  // of the saved-game file; tests make them fail
 
     PartyModel party{};
-    std::optional<SavedGame> game;  // the open saved game; none before the first "Öffnen"
+    // The open saved game (its path() is the one the user gave); none until a
+    // file has been opened.
+    std::optional<SavedGame> game;
 
-    std::string saveFilePath;  // empty: no saved game open
     int currentCharacter = 0;  // roster slot 1..20, 0 = none
-    bool openCancelled = false;
-    int newFileFlag = 0;
-    MenuResultArray menuResultArray{};
     std::array<RosterEntry, layout::characterCount> rosterEntry{};
 };
 

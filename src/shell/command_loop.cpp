@@ -1,8 +1,5 @@
 #include "shell/command_loop.h"
 
-#include "editors/editors.h"
-#include "items/item_editors.h"
-#include "shell/file_commands.h"
 #include "shell/menu_bar.h"
 #include "shell/party_roster.h"
 #include "shell/status_line.h"
@@ -13,72 +10,22 @@ namespace {
 
 constexpr std::uint8_t desktopAttr = 0x30;  // black on cyan below the menu bar
 
-bool guardHolds(const App& app, Guard guard) {
-    switch (guard) {
-        case Guard::gameOpen:
-            return !app.saveFilePath.empty();
-        case Guard::characterSelected:
-            return app.currentCharacter != 0;
-        case Guard::spellCaster:
-            return app.currentCharacter != 0 &&
-                   isSpellCaster(app.party.character(app.currentCharacter).classCode);
-    }
-    return false;
-}
-
-void runEditCommand(App& app, const std::vector<EditCommand>& commands, int entryNumber) {
-    for (const EditCommand& command : commands) {
-        if (command.entry != entryNumber) continue;
-        if (command.run && guardHolds(app, command.guard))
-            command.run(EditorContext{app.toolkit, app.party, app.currentCharacter});
-        return;
-    }
+// Returns false when the entry ends the program.
+bool carryOut(App& app, const CommandMenu& menu, int entry) {
+    if (entry < 1 || entry > static_cast<int>(menu.entries.size())) return true;
+    const MenuCommand& command = menu.entries[static_cast<std::size_t>(entry - 1)];
+    if (!guardHolds(app, command.guard)) return true;
+    if (command.run) command.run(app);
+    return !command.endsProgram;
 }
 
 }  // namespace
 
-bool isSpellCaster(int classCode) {
-    switch (classCode) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 8:
-        case 9:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::vector<EditCommand> editCommands() {
-    return {
-        {1, Guard::characterSelected, editAttributes},
-        {2, Guard::characterSelected, editResistances},
-        {3, Guard::characterSelected, editSkills},
-        {4, Guard::spellCaster, editSpells},
-        {5, Guard::characterSelected, editWeapons},
-        {6, Guard::characterSelected, editArmour},
-        {7, Guard::characterSelected, editAccessories},
-        {8, Guard::characterSelected, editMiscItems},
-        {9, Guard::characterSelected, editAge},
-        {10, Guard::characterSelected, editPointsAndArmour},
-        {12, Guard::gameOpen, editGold},
-        {13, Guard::gameOpen, editGems},
-        {14, Guard::gameOpen, editFood},
-        {15, Guard::gameOpen, editKeys},
-        {16, Guard::gameOpen, editQuestItems},
-    };
-}
-
 void startUp(App& app) {
     Toolkit& tk = app.toolkit;
-    app.menuResultArray.fill(0);
-    tk.setMenuResultArray(app.menuResultArray);
     tk.setMenuBarSettings(MenuBarSettings{});
     tk.setWindowShadow(2);
     tk.setDialogPalette(1);
-    tk.setCursorCallback([&tk](int visible) { tk.screen().cursor.visible = visible != 0; });
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
     app.party = PartyModel{};
@@ -86,33 +33,30 @@ void startUp(App& app) {
     buildMenuBar(app);
 }
 
-bool dispatch(App& app, const std::vector<EditCommand>& commands, int menuNumber, int entryNumber) {
-    switch (menuNumber) {
+bool dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
+    switch (choice.menu) {
         case menu::file:
-            if (entryNumber == 1) openCommand(app);
-            if (entryNumber == 2 && !app.saveFilePath.empty()) saveCommand(app);
-            return entryNumber != 4;
+            return carryOut(app, menus.file, choice.entry);
         case menu::personsLow:
         case menu::personsHigh:
-            if (entryNumber >= 1 && entryNumber <= 10)
-                selectRosterSlot(app, (menuNumber == menu::personsLow ? 0 : 10) + entryNumber);
+            if (choice.entry >= 1 && choice.entry <= 10)
+                selectRosterSlot(app, (choice.menu == menu::personsLow ? 0 : 10) + choice.entry);
             return true;
         case menu::edit:
-            runEditCommand(app, commands, entryNumber);
-            return true;
+            return carryOut(app, menus.edit, choice.entry);
         default:
             return true;
     }
 }
 
-void commandLoop(App& app, const std::vector<EditCommand>& commands) {
+void commandLoop(App& app, const CommandMenus& menus) {
     Toolkit& tk = app.toolkit;
     for (;;) {
         drawStatusLine(app);
-        tk.runMenuBar();
+        const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
-        if (tk.lastKey() != key::enter) continue;
-        if (!dispatch(app, commands, app.menuResultArray[0], app.menuResultArray[1])) return;
+        if (!choice) continue;
+        if (!dispatch(app, menus, *choice)) return;
         if (tk.quitRequested()) return;
     }
 }

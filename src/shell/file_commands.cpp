@@ -1,5 +1,7 @@
 #include "shell/file_commands.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "filedialog/file_dialog.h"
@@ -12,12 +14,33 @@ namespace q4 {
 
 namespace {
 
-// Splits a long path over lines that fit the message box.
+// A path is shown on lines of this width, on at most this many, so the reason
+// below it always has room in the message box.
+constexpr std::size_t pathLineWidth = 60;
+constexpr std::size_t maxPathLines = 6;
+
+void appendLines(std::vector<std::string>& lines, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i += pathLineWidth) {
+        lines.emplace_back(text.substr(i, pathLineWidth));
+    }
+}
+
+// A path too long for its lines is shortened in its middle: its start, "...",
+// and on lines of their own its end with the file name.
 std::vector<std::string> pathLines(const std::string& path) {
-    constexpr std::size_t width = 60;
-    std::string text = toCp437Shown(path);
+    const std::string text = toCp437Shown(path);
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < text.size(); i += width) lines.push_back(text.substr(i, width));
+    if (text.size() <= pathLineWidth * maxPathLines) {
+        appendLines(lines, text);
+        return lines;
+    }
+    const std::size_t slash = text.rfind('/');
+    const std::size_t nameLength = slash == std::string::npos ? text.size() : text.size() - slash;
+    const std::size_t endLines = std::clamp<std::size_t>(
+        (nameLength + pathLineWidth - 1) / pathLineWidth, 1, maxPathLines / 2);
+    const std::size_t startLines = maxPathLines - endLines;
+    appendLines(lines, text.substr(0, startLines * pathLineWidth - 3) + "...");
+    appendLines(lines, std::string_view(text).substr(text.size() - endLines * pathLineWidth));
     return lines;
 }
 
@@ -34,7 +57,7 @@ constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert:";
 bool confirmOverwrite(App& app) {
     std::vector<std::string> lines{
         toCp437("Ein anderes Programm hat diese Datei seit dem Laden verändert:")};
-    for (std::string& line : pathLines(app.saveFilePath)) lines.push_back(line);
+    for (std::string& line : pathLines(app.game->path())) lines.push_back(line);
     lines.push_back("");
     lines.push_back(toCp437("Mit dem Stand des Editors überschreiben?"));
     int choice = app.toolkit.messageBox(toCp437(" Datei verändert "), lines,
@@ -56,53 +79,33 @@ bool openSavedGame(App& app, const std::string& path) {
         report(app, "Die Datei kann nicht geöffnet werden:", path, opened.error().reason);
         return false;
     }
-    // Read everything into fresh copies first, so a failure leaves the open game as it was.
     SavedGame& game = opened.value();
-    RosterNames names{};
-    PartyModel party{};
-    Status status = readRoster(game, names);
-    if (status.ok()) status = loadSavedGame(game, party);
-    if (!status.ok()) {
-        report(app, "Der Spielstand kann nicht gelesen werden:", path, status.error().reason);
-        return false;
-    }
+    const RosterNames names = game.roster();
+    app.party = game.party();
     app.game.emplace(std::move(game));
-    app.saveFilePath = path;
-    app.party = party;
     setRoster(app, names);
     return true;
 }
 
 void openCommand(App& app) {
-    const std::string remembered = app.saveFilePath;
     useDialogDisplaySettings(app);
-    std::string path = "*.sav";
-    int newFileFlag = 0;  // always 0, so the name field is always enabled
-    bool accepted = selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), path, ".SAV",
-                               newFileFlag, app.openCancelled);
-    if (accepted && !app.openCancelled && !path.empty()) {
-        app.newFileFlag = newFileFlag;
-        if (!openSavedGame(app, path)) app.saveFilePath = remembered;
-    } else {
-        app.saveFilePath = remembered;
-    }
-    app.openCancelled = false;
+    const std::string start =
+        startPath(app.files.style(), app.game ? app.game->path() : std::string(), "*.sav");
+    const std::optional<std::string> path =
+        selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), start, ".SAV");
+    if (path && !path->empty()) openSavedGame(app, *path);
 }
 
 void saveCommand(App& app) {
     if (!app.game) return;
-    Result<bool> changed = fileChangedSinceLoad(*app.game);
-    if (!changed.ok()) {
-        report(app, notSaved, app.saveFilePath, changed.error().reason);
-        return;
-    }
-    OnChangedFile onChanged = OnChangedFile::refuse;
-    if (changed.value()) {
+    // The save itself finds out, under its lock, whether another program
+    // changed the file: one read per save, and a question only when it did.
+    Status saved = saveSavedGame(*app.game, app.party);
+    if (!saved.ok() && saved.error().problem == FileProblem::changedOnDisk) {
         if (!confirmOverwrite(app)) return;
-        onChanged = OnChangedFile::overwrite;
+        saved = saveSavedGame(*app.game, app.party, OnChangedFile::overwrite);
     }
-    Status saved = saveSavedGame(*app.game, app.party, onChanged);
-    if (!saved.ok()) report(app, notSaved, app.saveFilePath, saved.error().reason);
+    if (!saved.ok()) report(app, notSaved, app.game->path(), saved.error().reason);
 }
 
 }  // namespace q4

@@ -6,8 +6,8 @@
 
 namespace q4 {
 
-// The "Öffnen" command: file dialog, then the file is checked, its roster read
-// and the model loaded. A cancelled dialog or a refused file changes nothing.
+// The "Öffnen" command: file dialog, then the file is checked and read once
+// for its roster and model. A cancelled dialog or a refused file changes nothing.
 void openCommand(App& app);
 
 // Opens `path` as an accepted "Öffnen" would (the command line uses it).

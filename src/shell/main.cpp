@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             useDialogDisplaySettings(app);
             openSavedGame(app, commandLine.file);
         }
-        commandLoop(app, editCommands());
+        commandLoop(app, commandMenus());
         quitBySignal = toolkit.quitRequested();
     } catch (
         const std::exception& e) {  // no usable terminal (the text says why in German), or worse

@@ -4,39 +4,21 @@
 #include <vector>
 
 #include "screen/cp437.h"
+#include "shell/menu_commands.h"
 
 namespace q4 {
 
 namespace {
 
-MenuEntry entry(const char* utf8) {
-    return MenuEntry{toCp437(utf8)};
-}
 MenuEntry separator() {
     return MenuEntry{"", true};
 }
 
-std::vector<MenuEntry> fileMenu() {
-    return {entry("^Öffnen"), entry("^Speichern"), separator(), entry("^Beenden")};
-}
-
-std::vector<MenuEntry> editMenu() {
-    return {entry("^Charakter Werte"),
-            entry("^Elementwiederstände"),
-            entry("^Talente"),
-            entry("^Sprüche"),
-            entry("^Waffen"),
-            entry("^Rüstungen"),
-            entry("^Accessoires"),
-            entry("^Verschiedenes"),
-            entry("A^lter"),
-            entry("Tre^ffer/Magiepunkte"),
-            separator(),
-            entry("^Gold"),
-            entry("E^delsteine"),
-            entry("Esse^n"),
-            entry("Sc^hlüssel"),
-            entry("Gegenst^ände")};
+std::vector<MenuEntry> menuEntries(const CommandMenu& menu) {
+    std::vector<MenuEntry> out;
+    for (const MenuCommand& command : menu.entries)
+        out.push_back(command.text ? MenuEntry{toCp437(command.text)} : separator());
+    return out;
 }
 
 // An empty roster entry adds nothing; names are shown byte for byte, 0 as blank.
@@ -68,10 +50,11 @@ void buildMenuBar(App& app) {
     Toolkit& tk = app.toolkit;
     tk.setMenuBarSettings(MenuBarSettings{});  // the defaults are the program's colours and layout
     tk.setMenuBarTitle(toCp437("Quorvandel  IV"));
-    tk.addMenu(toCp437("^Datei"), fileMenu());
+    const CommandMenus menus = commandMenus();
+    tk.addMenu(toCp437(menus.file.title), menuEntries(menus.file));
     tk.addMenu(toCp437("^Person 1-10"), rosterMenu(app, 1));
     tk.addMenu(toCp437("Pe^rson 11-20"), rosterMenu(app, 11));
-    tk.addMenu(toCp437("^Editieren"), editMenu());
+    tk.addMenu(toCp437(menus.edit.title), menuEntries(menus.edit));
 }
 
 }  // namespace q4

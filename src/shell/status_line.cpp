@@ -26,12 +26,11 @@ std::string statusLineText(const App& app) {
     constexpr std::size_t width = Screen::cols;
     std::string right = characterText(app);
     std::string left;
-    if (app.saveFilePath.empty()) {
+    if (!app.game) {
         left = toCp437("Keine Datei geöffnet - F10 oder Alt+Buchstabe öffnet das Menü");
     } else {
-        std::string readOnly =
-            app.game && app.game->readOnly() ? toCp437("  (schreibgeschützt)") : "";
-        std::string path = toCp437Shown(app.saveFilePath);
+        std::string readOnly = app.game->readOnly() ? toCp437("  (schreibgeschützt)") : "";
+        std::string path = toCp437Shown(app.game->path());
         // Room for one blank before, the note, and two blanks before the character.
         std::size_t room = width - 1 - readOnly.size() - (right.empty() ? 1 : right.size() + 3);
         if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));

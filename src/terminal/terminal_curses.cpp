@@ -385,6 +385,11 @@ void CursesTerminal::setGreyPalette(bool on) {
     if (t.active) t.draw();  // only the cells in colours 6, 7, 8 and 15 change
 }
 
+void CursesTerminal::ringBell() {
+    Impl& t = *impl_;
+    if (t.active) t.send("\a");
+}
+
 void CursesTerminal::restore() {
     Impl& t = *impl_;
     if (t.active) t.handBack();

@@ -24,6 +24,7 @@ class CursesTerminal : public Terminal {
     InputEvent waitEvent() override;
     bool inputPending() override;
     void setGreyPalette(bool on) override;
+    void ringBell() override;
 
     // Gives the terminal back: mouse reporting off, pending input discarded, the
     // screen cleared, the cursor shown and the modes as they were. Called again

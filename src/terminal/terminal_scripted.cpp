@@ -47,13 +47,22 @@ ScriptedTerminal& ScriptedTerminal::mouse(MouseEvent m) {
     return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::paste(std::string_view cp437Text) {
+    script_.push_back({false, InputEvent::ofPaste(std::string(cp437Text))});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::pasteUtf8(std::string_view utf8Text) {
+    return paste(toCp437(utf8Text));
+}
+
 ScriptedTerminal& ScriptedTerminal::quit() {
     script_.push_back({false, InputEvent::ofQuit()});
     return *this;
 }
 
-ScriptedTerminal& ScriptedTerminal::pause() {
-    script_.push_back({true, {}});
+ScriptedTerminal& ScriptedTerminal::pause(std::chrono::milliseconds lasting) {
+    script_.push_back({true, {}, lasting});
     return *this;
 }
 
@@ -68,7 +77,10 @@ void ScriptedTerminal::present(const Screen& screen) {
 }
 
 InputEvent ScriptedTerminal::waitEvent() {
-    while (!script_.empty() && script_.front().pause) script_.pop_front();
+    while (!script_.empty() && script_.front().pause) {
+        now_ += script_.front().lasting;
+        script_.pop_front();
+    }
     if (script_.empty()) throw ScriptExhausted();
     InputEvent e = script_.front().event;
     script_.pop_front();

@@ -1,7 +1,10 @@
 #pragma once
-// A terminal for tests: it is fed keys and mouse events and keeps every screen
-// presented to it. A script that runs dry throws ScriptExhausted, so a dialog
-// that waits for more input fails its test instead of hanging.
+// A terminal for tests: it is fed keys, mouse events and pasted text, and keeps
+// every screen presented to it and counts the bells. Its clock stands still
+// unless the script lets time pass. A script that runs dry throws
+// ScriptExhausted, so a dialog that waits for more input fails its test instead
+// of hanging.
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <stdexcept>
@@ -31,17 +34,23 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& doubleClick(int row, int col);
     ScriptedTerminal& wheel(int row, int col, bool up);
     ScriptedTerminal& mouse(MouseEvent m);
+    // Text pasted in one piece (bracketed paste), code page 437 or UTF-8.
+    ScriptedTerminal& paste(std::string_view cp437Text);
+    ScriptedTerminal& pasteUtf8(std::string_view utf8Text);
     ScriptedTerminal& quit();
     // The user stops typing here: the input queue runs empty, so the program
     // runs its idle callback and presents the screen (see screens()) before it
     // reads on. Without pauses a whole script counts as one burst of typing.
-    ScriptedTerminal& pause();
+    // The clock (now()) moves on by `lasting`.
+    ScriptedTerminal& pause(std::chrono::milliseconds lasting = std::chrono::milliseconds(0));
 
     // Terminal
     void present(const Screen& screen) override;
     InputEvent waitEvent() override;
     bool inputPending() override { return !script_.empty() && !script_.front().pause; }
     void setGreyPalette(bool on) override { greyPalette_ = on; }
+    void ringBell() override { ++bells_; }
+    Clock::time_point now() override { return now_; }
 
     // Inspection
     // Events not yet read (pauses not counted).
@@ -55,16 +64,20 @@ class ScriptedTerminal : public Terminal {
     std::string rowUtf8(int row) const { return textUtf8(row, 1, Screen::cols); }
     std::uint8_t attr(int row, int col) const { return lastScreen().attr(row, col); }
     bool greyPalette() const { return greyPalette_; }
+    int bells() const { return bells_; }
 
   private:
     struct Step {
         bool pause = false;
         InputEvent event{};
+        std::chrono::milliseconds lasting{0};  // of a pause
     };
     std::deque<Step> script_;
     std::vector<Screen> screens_;
     Screen empty_;
     bool greyPalette_ = false;
+    int bells_ = 0;
+    Clock::time_point now_{};
 };
 
 }  // namespace q4

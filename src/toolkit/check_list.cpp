@@ -3,12 +3,6 @@
 #include "toolkit/controls.h"
 
 namespace q4 {
-namespace {
-
-// "[X] " before a marked item, "[ ] " before the others.
-constexpr int markWidth = 4;
-
-}  // namespace
 
 CheckList::CheckList(HotKeyText label, int labelRow, int labelCol, int row, int col,
                      std::vector<std::string> items, int itemWidth, int& marks)
@@ -54,6 +48,14 @@ Reaction CheckList::onKey(KeyCode key) {
         default:
             return Reaction::ignored;
     }
+}
+
+Reaction CheckList::onLetter(std::uint8_t typed, Terminal::Clock::time_point when) {
+    const int item = typeAhead_.find(typed, when, count(), cursor_, [this](int i) {
+        return std::string_view(items_[static_cast<std::size_t>(i - 1)]);
+    });
+    if (item != 0) cursor_ = item;
+    return Reaction::handled;
 }
 
 Reaction CheckList::onMouse(const MouseEvent& mouse, int row, int, bool) {

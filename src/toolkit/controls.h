@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/key_codes.h"
@@ -12,6 +13,7 @@
 #include "screen/terminal.h"
 #include "toolkit/dialog_colours.h"
 #include "toolkit/hot_key_text.h"
+#include "toolkit/type_ahead.h"
 
 namespace q4 {
 
@@ -31,6 +33,7 @@ enum class Reaction {
     previousControl,  // move the focus back
     nextControl,      // move the focus on
     press,            // end the run as Enter on this control
+    refused,          // the control would not take it: the bell rings
 };
 
 struct Area {
@@ -60,6 +63,13 @@ class Control {
     virtual void draw(const ControlView& view) = 0;
     // A key while the control has the focus.
     virtual Reaction onKey(KeyCode key) = 0;
+    // A typed character that onKey() left alone, at `when`: a list looks for an
+    // entry starting with it instead of letting it press a hot key.
+    virtual Reaction onLetter(std::uint8_t /*typed*/, Terminal::Clock::time_point /*when*/) {
+        return Reaction::ignored;
+    }
+    // Pasted text (code page 437): only a field takes it, as typed characters.
+    virtual Reaction onPaste(std::string_view /*text*/) { return Reaction::ignored; }
     // A mouse event at (row, col) inside body(). The dialog has given the control
     // the focus before (`justFocused` when it did so for this event), except for
     // the wheel, which scrolls whatever lies under the pointer.
@@ -74,6 +84,8 @@ class Control {
     virtual std::optional<Caret> caret() const { return std::nullopt; }
     // Typed characters are the control's text (hot keys then need Alt).
     virtual bool takesTypedText() const { return false; }
+    // What row 25 says while the control has the focus; empty for nothing.
+    virtual std::string_view statusHint() const { return {}; }
     virtual bool isButton() const { return false; }
 
     virtual std::uint8_t hotChar() const { return label_.hotChar(); }
@@ -103,10 +115,14 @@ class EntryField : public Control {
     void gainFocus() override;
     std::optional<Caret> caret() const override;
     bool takesTypedText() const override { return true; }
+    Reaction onPaste(std::string_view text) override;
+    std::string_view statusHint() const override { return hint_; }
+    void setStatusHint(std::string hint) { hint_ = std::move(hint); }
 
   private:
     bool accepts(std::uint8_t c) const;
-    void type(std::uint8_t c);
+    // False when the field refuses the character (not one it takes, or full).
+    bool type(std::uint8_t c);
     void settle();  // keeps caret and scroll position inside the (maybe changed) text
 
     int row_;
@@ -118,6 +134,7 @@ class EntryField : public Control {
     int caret_ = 0;
     int scroll_ = 0;
     bool replacePending_ = false;  // the next typed character replaces the whole text
+    std::string hint_;
 };
 
 // A single-choice list of the caller's texts, bound to the caller's 1-based selection.
@@ -128,6 +145,7 @@ class ListBox : public Control {
 
     void draw(const ControlView& view) override;
     Reaction onKey(KeyCode key) override;
+    Reaction onLetter(std::uint8_t typed, Terminal::Clock::time_point when) override;
     Reaction onMouse(const MouseEvent& mouse, int row, int col, bool justFocused) override;
     Area body() const override;
     void confirm() override { choose(current()); }
@@ -142,6 +160,7 @@ class ListBox : public Control {
   private:
     void keepCurrentVisible();
     bool hasScrollBar() const { return count() > height_; }
+    int thumbRow() const;
     void drawScrollBar(const ControlView& view, std::uint8_t attr) const;
 
     int row_;
@@ -154,16 +173,20 @@ class ListBox : public Control {
     int top_ = 1;          // the item in the first row
     int lastCurrent_ = 0;  // the highlight when last drawn: a change scrolls it into view
     bool scrollBarShown_ = false;
+    TypeAhead typeAhead_;
 };
 
 // A list of items with a mark each, bound to the caller's bit mask (bit k-1 = item k).
 class CheckList : public Control {
   public:
+    static constexpr int markWidth = 4;  // "[X] " before a marked item, "[ ] " before the others
+
     CheckList(HotKeyText label, int labelRow, int labelCol, int row, int col,
               std::vector<std::string> items, int itemWidth, int& marks);
 
     void draw(const ControlView& view) override;
     Reaction onKey(KeyCode key) override;
+    Reaction onLetter(std::uint8_t typed, Terminal::Clock::time_point when) override;
     Reaction onMouse(const MouseEvent& mouse, int row, int col, bool justFocused) override;
     Area body() const override;
 
@@ -177,6 +200,7 @@ class CheckList : public Control {
     int itemWidth_;
     int& marks_;
     int cursor_ = 1;
+    TypeAhead typeAhead_;
 };
 
 class Button : public Control {

@@ -7,9 +7,13 @@
 
 namespace q4 {
 
-Dialog::Dialog(Screen& screen, const DialogColours& colours, WindowPlacement placement,
-               std::string_view title, bool framed, bool shadow)
-    : screen_(screen), colours_(colours), placement_(placement), saved_(placement) {
+Dialog::Dialog(Screen& screen, StatusRow& statusRow, const DialogColours& colours,
+               WindowPlacement placement, std::string_view title, bool framed, bool shadow)
+    : screen_(screen),
+      statusRow_(statusRow),
+      colours_(colours),
+      placement_(placement),
+      saved_(placement) {
     const auto [row, col, height, width] = placement;
     if (shadow) {
         saved_.height += shadowRows;
@@ -110,6 +114,8 @@ void Dialog::redraw() {
         screen_.cursor.row = placement_.row + caret->row;
         screen_.cursor.col = placement_.col + caret->col;
     }
+    statusRow_.show(screen_, focusedControl && isEnabled(focused_) ? focusedControl->statusHint()
+                                                                   : std::string_view());
 }
 
 void Dialog::beginRun() {
@@ -118,10 +124,23 @@ void Dialog::beginRun() {
     redraw();
 }
 
-std::optional<Dialog::End> Dialog::handle(const InputEvent& event) {
+std::optional<Dialog::End> Dialog::handle(const InputEvent& event,
+                                          Terminal::Clock::time_point when) {
     std::optional<End> end;
-    if (event.type == InputEvent::Type::key) end = handleKey(event.key);
-    if (event.type == InputEvent::Type::mouse) end = handleMouse(event.mouse);
+    switch (event.type) {
+        case InputEvent::Type::key:
+            end = handleKey(event.key, when);
+            break;
+        case InputEvent::Type::mouse:
+            end = handleMouse(event.mouse);
+            break;
+        case InputEvent::Type::paste:
+            // Only a field takes pasted text; anywhere else it must not act as keys.
+            if (Control* c = control(focused_)) react(c->onPaste(event.text), 0);
+            break;
+        case InputEvent::Type::quit:
+            break;
+    }
     if (end && end->key == key::enter) {
         if (Control* c = control(focused_)) c->confirm();
     }
@@ -143,6 +162,9 @@ std::optional<Dialog::End> Dialog::react(Reaction reaction, KeyCode pressed) {
             break;
         case Reaction::press:
             return endWithEnter(pressed);
+        case Reaction::refused:
+            bell_ = true;
+            break;
         case Reaction::ignored:
         case Reaction::handled:
             break;
@@ -150,7 +172,7 @@ std::optional<Dialog::End> Dialog::react(Reaction reaction, KeyCode pressed) {
     return std::nullopt;
 }
 
-std::optional<Dialog::End> Dialog::handleKey(KeyCode key) {
+std::optional<Dialog::End> Dialog::handleKey(KeyCode key, Terminal::Clock::time_point when) {
     switch (key) {
         case key::escape:
             return End{key::escape, key};
@@ -164,7 +186,11 @@ std::optional<Dialog::End> Dialog::handleKey(KeyCode key) {
             break;
     }
     Control* focused = control(focused_);
-    const Reaction reaction = focused ? focused->onKey(key) : Reaction::ignored;
+    Reaction reaction = focused ? focused->onKey(key) : Reaction::ignored;
+    // A letter in a list looks for an entry; only a control that takes no
+    // letters leaves it to the hot keys.
+    if (reaction == Reaction::ignored && focused && searchesList(key))
+        reaction = focused->onLetter(typedChar(key), when);
     if (reaction != Reaction::ignored) return react(reaction, key);
     return activateHotKey(key);
 }

@@ -37,7 +37,8 @@ void EntryField::gainFocus() {
     settle();
 }
 
-void EntryField::type(std::uint8_t c) {
+bool EntryField::type(std::uint8_t c) {
+    if (!accepts(c)) return false;
     if (replacePending_) {
         text_.assign(1, static_cast<char>(c));
         caret_ = 1;
@@ -45,7 +46,20 @@ void EntryField::type(std::uint8_t c) {
     } else if (static_cast<int>(text_.size()) < maxLength_) {
         text_.insert(static_cast<std::size_t>(caret_), 1, static_cast<char>(c));
         ++caret_;
+    } else {
+        return false;  // full
     }
+    return true;
+}
+
+// Pasted text goes in as if typed; whatever the field refuses is left out, and
+// the bell rings once for the whole paste.
+Reaction EntryField::onPaste(std::string_view text) {
+    settle();
+    bool refused = false;
+    for (const char c : text) refused |= !type(static_cast<std::uint8_t>(c));
+    settle();
+    return refused ? Reaction::refused : Reaction::handled;
 }
 
 Reaction EntryField::onKey(KeyCode key) {
@@ -85,9 +99,9 @@ Reaction EntryField::onKey(KeyCode key) {
         default: {
             const std::uint8_t c = typedChar(key);
             if (c == 0) return Reaction::ignored;  // Alt and function keys
-            if (accepts(c)) type(c);
+            const bool typed = type(c);
             settle();
-            return Reaction::handled;  // a character the field refuses is swallowed
+            return typed ? Reaction::handled : Reaction::refused;
         }
     }
     replacePending_ = false;  // every editing or moving key drops the selection

@@ -2,10 +2,6 @@
 
 namespace q4 {
 
-void InputLoop::startWaiting() {
-    if (cursor_) cursor_(0);
-}
-
 std::optional<InputEvent> InputLoop::next() {
     if (quit_) return std::nullopt;
     if (!terminal_.inputPending()) {

@@ -19,10 +19,6 @@ class InputLoop {
     void setIdleCallback(std::function<void()> callback) { idle_ = std::move(callback); }
     // Removes the idle callback and hands it back (to be put back later).
     std::function<void()> takeIdleCallback() { return std::exchange(idle_, nullptr); }
-    void setCursorCallback(std::function<void(int)> callback) { cursor_ = std::move(callback); }
-
-    // A dialog or the menu bar starts waiting for input: tells the cursor callback.
-    void startWaiting();
 
     // The next key or mouse event; nullopt once the program was asked to end (then
     // at once on every later call, without waiting).
@@ -36,7 +32,6 @@ class InputLoop {
     Terminal& terminal_;
     Screen& screen_;
     std::function<void()> idle_;
-    std::function<void(int)> cursor_;
     bool quit_ = false;
 };
 

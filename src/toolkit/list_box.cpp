@@ -84,6 +84,13 @@ Reaction ListBox::onKey(KeyCode key) {
     }
 }
 
+Reaction ListBox::onLetter(std::uint8_t typed, Terminal::Clock::time_point when) {
+    const int item = typeAhead_.find(typed, when, count(), current(), [this](int i) {
+        return std::string_view(items_[static_cast<std::size_t>(i - 1)]);
+    });
+    return item == 0 ? Reaction::handled : moveTo(item);
+}
+
 Reaction ListBox::onMouse(const MouseEvent& mouse, int row, int col, bool) {
     using Button = MouseEvent::Button;
     if (mouse.button == Button::wheelUp || mouse.button == Button::wheelDown) {
@@ -102,10 +109,19 @@ Reaction ListBox::onMouse(const MouseEvent& mouse, int row, int col, bool) {
     return mouse.action == MouseEvent::Action::doubleClick ? Reaction::press : moved;
 }
 
+// The thumb's row (0 .. height - 1) shows where the view stands: at the top
+// row only while the first item is in view, at the bottom row only while the
+// last one is, and in between otherwise, so any scrolling moves it off an end.
+int ListBox::thumbRow() const {
+    const int lastTop = std::max(1, count() - height_ + 1);
+    if (top_ <= 1 || height_ == 1) return 0;
+    if (top_ >= lastTop) return height_ - 1;
+    if (height_ == 2) return (2 * (top_ - 1) >= lastTop - 1) ? 1 : 0;
+    return 1 + (top_ - 2) * (height_ - 2) / std::max(1, lastTop - 2);
+}
+
 void ListBox::drawScrollBar(const ControlView& view, std::uint8_t attr) const {
-    const int n = count();
-    const int scrollRange = std::max(1, n - height_);
-    const int thumb = height_ == 1 ? 0 : (top_ - 1) * (height_ - 1) / scrollRange;
+    const int thumb = thumbRow();
     for (int i = 0; i < height_; ++i) {
         view.screen.setCell(view.originRow + row_ + i, view.originCol + col_ + width_,
                             Cell{i == thumb ? scrollThumb : scrollTrack, attr});

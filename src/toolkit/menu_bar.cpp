@@ -134,40 +134,37 @@ void MenuBar::moveSelection(int from, int step) {
     if (selected_ <= scroll_) scroll_ = selected_ - 1;
 }
 
-MenuBar::Outcome MenuBar::choose(Screen& screen, int entry) {
+MenuBar::Step MenuBar::choose(Screen& screen, int entry) {
     if (!selectable(open_, entry)) return std::nullopt;  // separators are never chosen
-    if (result_) {
-        (*result_)[0] = static_cast<std::int16_t>(open_);
-        (*result_)[1] = static_cast<std::int16_t>(entry);
-    }
+    const MenuChoice choice{open_, entry};
     close(screen);
-    return key::enter;
+    return Outcome{key::enter, choice};
 }
 
-KeyCode MenuBar::run(InputLoop& input, Screen& screen) {
-    if (input.quitRequested()) return key::escape;
+MenuBar::Outcome MenuBar::run(InputLoop& input, Screen& screen) {
+    if (input.quitRequested()) return {key::escape, std::nullopt};
     draw(screen);
     screen.cursor.visible = false;
-    input.startWaiting();
     for (;;) {
         const auto event = input.next();
         if (!event) {
             close(screen);
-            return key::escape;
+            return {key::escape, std::nullopt};
         }
-        const Outcome outcome = event->type == InputEvent::Type::key
-                                    ? onKey(screen, event->key)
-                                    : onMouse(screen, event->mouse);
-        if (outcome) {
+        // Pasted text is never read as hot keys or menu choices.
+        if (event->type == InputEvent::Type::paste) continue;
+        const Step step = event->type == InputEvent::Type::key ? onKey(screen, event->key)
+                                                               : onMouse(screen, event->mouse);
+        if (step) {
             close(screen);
-            return *outcome;
+            return *step;
         }
         draw(screen);
         drawPullDown(screen);
     }
 }
 
-MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
+MenuBar::Step MenuBar::onKey(Screen& screen, KeyCode key) {
     for (int m = 1; m <= menuCount(); ++m) {
         const std::uint8_t hot = menu(m).title.hotChar();
         if (isAltHotKey(hot, key) || (open_ == 0 && isTypedHotKey(hot, key))) {
@@ -177,14 +174,14 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     }
     if (open_ == 0) {
         if (key == key::f10) open(screen, lastMenu_);
-        if (key == key::escape) return key;
+        if (key == key::escape) return Outcome{key, std::nullopt};
         return std::nullopt;
     }
     const int count = static_cast<int>(menu(open_).entries.size());
     switch (key) {
         case key::escape:
         case key::f10:
-            return key;
+            return Outcome{key, std::nullopt};
         case key::left:
             open(screen, open_ == 1 ? menuCount() : open_ - 1);
             return std::nullopt;
@@ -216,7 +213,7 @@ MenuBar::Outcome MenuBar::onKey(Screen& screen, KeyCode key) {
     return std::nullopt;
 }
 
-MenuBar::Outcome MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
+MenuBar::Step MenuBar::onMouse(Screen& screen, const MouseEvent& mouse) {
     if (mouse.button != MouseEvent::Button::left || mouse.action != MouseEvent::Action::press)
         return std::nullopt;
     if (mouse.row == settings_.row) {

@@ -16,14 +16,20 @@ namespace q4 {
 class MenuBar {
   public:
     void setSettings(const MenuBarSettings& settings) { settings_ = settings; }
-    void setResultArray(MenuResultArray* result) { result_ = result; }
     void setTitle(std::string_view title);
     void addMenu(std::string_view title, const std::vector<MenuEntry>& entries);
 
+    // How a run in the bar ended: Enter with the chosen entry, or the key that
+    // left the bar (Esc or F10) with none.
+    struct Outcome {
+        KeyCode key;
+        std::optional<MenuChoice> choice;
+    };
+
     void draw(Screen& screen) const;
-    // Works in the bar until a choice (result written, Enter returned) or until
-    // the bar is left (Esc or F10 returned); Esc at once when the program ends.
-    KeyCode run(InputLoop& input, Screen& screen);
+    // Works in the bar until a choice or until the bar is left; Esc at once when
+    // the program ends.
+    Outcome run(InputLoop& input, Screen& screen);
 
   private:
     struct Entry {
@@ -38,8 +44,8 @@ class MenuBar {
     struct PullDown {  // where the open menu's pull-down stands
         int row, col, height, width, rows;
     };
-    // What one event did: nothing yet, or the key the run ends with.
-    using Outcome = std::optional<KeyCode>;
+    // What one event did: nothing yet, or how the run ends.
+    using Step = std::optional<Outcome>;
 
     PullDown pullDownOf(int menu) const;
     const Menu& menu(int number) const { return menus_[static_cast<std::size_t>(number - 1)]; }
@@ -51,14 +57,13 @@ class MenuBar {
     void close(Screen& screen);
     void drawPullDown(Screen& screen) const;
     void moveSelection(int from, int step);
-    Outcome choose(Screen& screen, int entry);
-    Outcome onKey(Screen& screen, KeyCode key);
-    Outcome onMouse(Screen& screen, const MouseEvent& mouse);
+    Step choose(Screen& screen, int entry);
+    Step onKey(Screen& screen, KeyCode key);
+    Step onMouse(Screen& screen, const MouseEvent& mouse);
 
     MenuBarSettings settings_;
     HotKeyText title_;
     std::vector<Menu> menus_;
-    MenuResultArray* result_ = nullptr;
 
     int open_ = 0;      // the menu whose pull-down is open, 0 for none
     int selected_ = 0;  // its highlighted entry, 0 for none

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/range_hint.h"
 #include "toolkit/toolkit_impl.h"
 
 namespace q4 {
@@ -50,10 +51,6 @@ bool Toolkit::inputPending() {
     return impl_->input.inputPending();
 }
 
-void Toolkit::setCursorCallback(std::function<void(int visible)> callback) {
-    impl_->input.setCursorCallback(std::move(callback));
-}
-
 void Toolkit::setIdleCallback(std::function<void()> callback) {
     impl_->input.setIdleCallback(std::move(callback));
 }
@@ -91,35 +88,43 @@ void Toolkit::setGreyPalette(bool on) {
 
 // ----- dialogs ------------------------------------------------------------
 
-void Toolkit::openDialog(int& row, int& col, int height, int width, std::string_view title,
-                         int framed) {
+WindowPosition Toolkit::openDialog(int row, int col, int height, int width, std::string_view title,
+                                   int framed) {
     height = std::clamp(height, 1, Screen::rows);
     width = std::clamp(width, 1, Screen::cols);
     if (row == 0) row = (Screen::rows - height) / 2 + 1;
     if (col == 0) col = (Screen::cols - width) / 2 + 1;
     impl_->listMoveEndsRun = false;
     impl_->dialogs.push_back(std::make_unique<Dialog>(
-        impl_->screen, dialogColours(impl_->palette), WindowPlacement{row, col, height, width},
-        title, framed != 0, impl_->windowShadow == 2));
+        impl_->screen, impl_->statusRow, dialogColours(impl_->palette),
+        WindowPlacement{row, col, height, width}, title, framed != 0, impl_->windowShadow == 2));
+    return {row, col};
 }
 
 int Toolkit::addNumberField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                            int fieldCol, char /*format: always numeric*/, int width,
-                            int /*decimals: the text is edited as typed*/, std::string& editText) {
+                            int fieldCol, int width, std::string& editText) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<EntryField>(HotKeyText::parse(label), labelRow, labelCol,
                                                fieldRow, fieldCol, width, width, true, editText));
 }
 
+void Toolkit::setNumberFieldRange(int control, std::string_view label, std::int64_t lowest,
+                                  std::int64_t highest) {
+    Dialog* d = impl_->top();
+    auto* field = d ? dynamic_cast<EntryField*>(d->control(control)) : nullptr;
+    if (!field) return;
+    field->setStatusHint(rangeHint(label, lowest, highest));
+    d->redraw();
+}
+
 int Toolkit::addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                          int fieldCol, char format, int maxLength, std::string& text) {
+                          int fieldCol, int maxLength, std::string& text) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     const int shown = std::min(maxLength, impl_->fieldWidthLimit);
     return d->add(std::make_unique<EntryField>(HotKeyText::parse(label), labelRow, labelCol,
-                                               fieldRow, fieldCol, shown, maxLength, format == 'N',
-                                               text));
+                                               fieldRow, fieldCol, shown, maxLength, false, text));
 }
 
 int Toolkit::addButton(int row, int col, std::string_view caption) {
@@ -135,14 +140,16 @@ int Toolkit::addCheckList(int labelRow, int labelCol, std::string_view label, in
     std::vector<std::string> texts = splitItems(items);
     int longest = 0;
     for (const std::string& t : texts) longest = std::max(longest, static_cast<int>(t.size()));
+    // The whole texts show, as far as the window has room for them.
+    const int room = d->roomFrom(listCol) - CheckList::markWidth;
     return d->add(std::make_unique<CheckList>(HotKeyText::parse(label), labelRow, labelCol, listRow,
                                               listCol, std::move(texts),
-                                              std::min(longest, impl_->fieldWidthLimit), marks));
+                                              std::clamp(longest, 0, std::max(0, room)), marks));
 }
 
 int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
-                        int listCol, int width, std::span<const std::string> items, int& selection,
-                        int /*style: one look for all lists*/) {
+                        int listCol, int width, std::span<const std::string> items,
+                        int& selection) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
@@ -170,6 +177,10 @@ void Toolkit::focusControl(int control) {
     if (Dialog* d = impl_->top()) d->focus(control);
 }
 
+int Toolkit::focusedControl() const {
+    return impl_->dialogs.empty() ? 0 : impl_->dialogs.back()->focused();
+}
+
 void Toolkit::redrawControls() {
     if (Dialog* d = impl_->top()) d->redraw();
 }
@@ -180,17 +191,16 @@ int Toolkit::Impl::run() {
         lastKey = lastPressedKey = key::escape;
         return 0;
     }
-    // The cursor callback first: the program may hide the cursor there, and the
-    // focused field then shows it again at its caret.
-    if (!input.quitRequested()) input.startWaiting();
-    d->beginRun();
+    d->beginRun();  // shows the cursor at the focused field's caret, hides it elsewhere
     for (;;) {
         const auto event = input.next();
         if (!event) {  // the program is asked to end: every dialog cancels
             lastKey = lastPressedKey = key::escape;
             return d->focused();
         }
-        if (const auto end = d->handle(*event)) {
+        const auto end = d->handle(*event, terminal.now());
+        if (d->takeBell()) terminal.ringBell();
+        if (end) {
             lastKey = end->key;
             lastPressedKey = end->pressed;
             return d->focused();
@@ -210,6 +220,7 @@ KeyCode Toolkit::lastPressedKey() const {
 
 void Toolkit::closeDialog() {
     if (impl_->dialogs.empty()) return;
+    impl_->statusRow.putBack(impl_->screen);
     impl_->dialogs.back()->restoreBeneath();
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
@@ -218,15 +229,13 @@ void Toolkit::closeDialog() {
 
 void Toolkit::closeDialogKeepScreen() {
     if (impl_->dialogs.empty()) return;
+    impl_->statusRow.forget();
     impl_->dialogs.pop_back();
     impl_->screen.cursor.visible = false;
 }
 
 // ----- menu bar -----------------------------------------------------------
 
-void Toolkit::setMenuResultArray(MenuResultArray& result) {
-    impl_->menuBar.setResultArray(&result);
-}
 void Toolkit::setMenuBarSettings(const MenuBarSettings& settings) {
     impl_->menuBar.setSettings(settings);
 }
@@ -241,8 +250,10 @@ void Toolkit::addMenu(std::string_view title, std::vector<MenuEntry> entries) {
     impl_->menuBar.draw(impl_->screen);
 }
 
-void Toolkit::runMenuBar() {
-    impl_->lastKey = impl_->lastPressedKey = impl_->menuBar.run(impl_->input, impl_->screen);
+std::optional<MenuChoice> Toolkit::runMenuBar() {
+    const MenuBar::Outcome outcome = impl_->menuBar.run(impl_->input, impl_->screen);
+    impl_->lastKey = impl_->lastPressedKey = outcome.key;
+    return outcome.choice;
 }
 
 }  // namespace q4

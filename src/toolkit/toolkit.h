@@ -8,10 +8,10 @@
 // the window. All texts are code page 437 bytes; a "^" in a
 // label, caption, menu title or entry marks the next letter as its hot key and is
 // not shown. Controls are numbered from 1 in the order they are added.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,7 +47,19 @@ struct MenuBarSettings {
     int lastCol = 80;  // and columns 1..lastCol
 };
 
-using MenuResultArray = std::array<std::int16_t, 17>;
+// What the user chose in the menu bar: the menu (1.. from the left) and its entry
+// (1.. from the top, separator lines counted).
+struct MenuChoice {
+    int menu = 0;
+    int entry = 0;
+    bool operator==(const MenuChoice&) const = default;
+};
+
+// Where a dialog window stands: its top-left corner, the frame included.
+struct WindowPosition {
+    int row = 0;
+    int col = 0;
+};
 
 class Toolkit {
   public:
@@ -66,8 +78,6 @@ class Toolkit {
     // Shows the screen now (the toolkit also does so before it waits for input).
     void present();
     bool inputPending();
-    // Called with 0 whenever the menu bar or a dialog starts waiting for input.
-    void setCursorCallback(std::function<void(int visible)> callback);
     // Called whenever the input queue has run empty, before blocking; nullptr removes it.
     void setIdleCallback(std::function<void()> callback);
     // True once a signal or a vanished terminal asked the program to end; from then
@@ -86,21 +96,23 @@ class Toolkit {
     // the moving key, 0 for a click), so that the caller can show at once what
     // depends on the choice (the item editors rebuild their dialog).
     void setListMoveEndsRun(bool on);
-    void setFieldWidthLimit(int columns);  // shown width of control texts; 25 at start
+    void setFieldWidthLimit(int columns);  // shown width of text fields; 25 at start
     int fieldWidthLimit() const;
     void setGreyPalette(bool on);
 
     // ----- dialogs ------------------------------------------------------
-    // Opens a window. A row or column of 0 centres it (row = (25 - height) / 2 + 1,
-    // column = (80 - width) / 2 + 1); the position used is written back. A non-zero
+    // Opens a window and returns where it stands. A row or column of 0 centres it
+    // (row = (25 - height) / 2 + 1, column = (80 - width) / 2 + 1). A non-zero
     // `framed` draws the frame with the title. The screen beneath is saved.
-    // Control positions are relative to (row, col), the window's top-left corner.
-    void openDialog(int& row, int& col, int height, int width, std::string_view title, int framed);
+    // Control positions are relative to the window's top-left corner.
+    WindowPosition openDialog(int row, int col, int height, int width, std::string_view title,
+                              int framed);
+    // Digits, sign, point and blanks, at most `width` of them; the text is edited as typed.
     int addNumberField(int labelRow, int labelCol, std::string_view label, int fieldRow,
-                       int fieldCol, char format, int width, int decimals, std::string& editText);
+                       int fieldCol, int width, std::string& editText);
     // Free text; shown in min(maxLength, fieldWidthLimit()) columns, scrolling.
     int addTextField(int labelRow, int labelCol, std::string_view label, int fieldRow, int fieldCol,
-                     char format, int maxLength, std::string& text);
+                     int maxLength, std::string& text);
     int addButton(int row, int col, std::string_view caption);
     // `items`: the item texts separated by ":"; `marks`: bit k-1 set when item k is marked.
     int addCheckList(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
@@ -112,15 +124,22 @@ class Toolkit {
     // within 1..count) whenever the user moves the highlight and when a run ends
     // with Enter in the list; a selection the user never touches stays as it was.
     int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
-                   int width, std::span<const std::string> items, int& selection, int style);
+                   int width, std::span<const std::string> items, int& selection);
     void drawFrame(int row, int col, int height, int width);
     void drawText(int row, int col, std::string_view text);
     void drawText(int row, int col, std::string_view text, std::uint8_t attr);
     void enableControl(int control, bool enabled);
     void focusControl(int control);
+    // The control that has the focus in the open window; 0 when none is open.
+    int focusedControl() const;
     // Shows every control again from the texts and numbers it is bound to
     // (after the caller changed them, or the items of a list box).
     void redrawControls();
+    // While the number field `control` has the focus, the status line (row 25)
+    // names its range and what Enter does ("Kraft: 0 bis 255 - ..."; the label
+    // without "^" and ":"); the line comes back when the dialog closes.
+    void setNumberFieldRange(int control, std::string_view label, std::int64_t lowest,
+                             std::int64_t highest);
     // Runs the dialog until Enter or Esc; returns the focused control's number.
     // A button's hot key, a click on a button and a double click in a list end
     // the run as Enter there. The screen is presented only when no input is
@@ -137,16 +156,14 @@ class Toolkit {
     void closeDialogKeepScreen();  // leaves the dialog's image on the screen
 
     // ----- menu bar -----------------------------------------------------
-    void setMenuResultArray(MenuResultArray& result);
     void setMenuBarSettings(const MenuBarSettings& settings);
     // Sets the program title, discards all menus and draws the bar.
     void setMenuBarTitle(std::string_view title);
     // Adds a menu; entries with an empty text are left out.
     void addMenu(std::string_view title, std::vector<MenuEntry> entries);
-    // Lets the user work in the bar until an entry is chosen (result array element 0
-    // = menu number, 1 = entry number counted with separators; lastKey() Enter) or the
-    // bar is left with Esc or F10 (lastKey() that key).
-    void runMenuBar();
+    // Lets the user work in the bar until an entry is chosen (returned; lastKey()
+    // Enter) or the bar is left with Esc or F10 (nothing returned; lastKey() that key).
+    std::optional<MenuChoice> runMenuBar();
 
     // ----- message box --------------------------------------------------
     // A centred framed box with the lines and a row of buttons; returns the 1-based

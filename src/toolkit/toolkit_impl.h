@@ -6,6 +6,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/input_loop.h"
 #include "toolkit/menu_bar.h"
+#include "toolkit/status_row.h"
 #include "toolkit/toolkit.h"
 
 namespace q4 {
@@ -21,6 +22,7 @@ struct Toolkit::Impl {
     Screen screen;
     InputLoop input;
     MenuBar menuBar;
+    StatusRow statusRow;
     std::vector<std::unique_ptr<Dialog>> dialogs;  // the open windows, innermost last
 
     std::uint8_t textColour = 0x07;

@@ -249,8 +249,8 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
         raise Skipped("mounting a small tmpfs is not allowed here")
     try:
         path = demo_file(mount_point)
-        # A hole inside the written range: saving must allocate there, and cannot.
-        subprocess.run(["fallocate", "--punch-hole", "--offset", "8192", "--length", "4096", path],
+        # A hole where the gold lies: saving the gold must allocate there, and cannot.
+        subprocess.run(["fallocate", "--punch-hole", "--offset", "12288", "--length", "4096", path],
                        check=True)
         before = read_bytes(path)
         filler = os.path.join(mount_point, "filler")

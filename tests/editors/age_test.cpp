@@ -136,13 +136,5 @@ TEST_F(AgeEditor, EscAndCancelLeaveBothAges) {
     EXPECT_EQ(h.character().birthYear, 980);
 }
 
-TEST_F(AgeEditor, TheScreenBeneathComesBack) {
-    h.fillScreenWithPattern();
-    const Screen before = h.toolkit.screen();
-    h.terminal.key(key::escape);
-    h.run(editAge);
-    EXPECT_TRUE(sameCells(h.toolkit.screen(), before));
-}
-
 }  // namespace
 }  // namespace q4

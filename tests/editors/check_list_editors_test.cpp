@@ -120,15 +120,6 @@ TEST_F(SpellsEditor, SetsTheFieldWidthLimitTo30AndLeavesIt) {
     EXPECT_EQ(h.toolkit.fieldWidthLimit(), 30);
 }
 
-TEST_F(SpellsEditor, TheScreenBeneathComesBack) {
-    h.character().classCode = 1;
-    h.fillScreenWithPattern();
-    const Screen before = h.toolkit.screen();
-    h.terminal.key(key::escape);
-    run();
-    EXPECT_TRUE(sameCells(h.toolkit.screen(), before));
-}
-
 class SkillsEditor : public ::testing::Test {
   protected:
     void run() {

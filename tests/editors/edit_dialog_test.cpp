@@ -178,14 +178,6 @@ TEST(CheckListMarks, StoringWritesOneOrZeroForEveryItem) {
     EXPECT_EQ(flags, (std::array<int, 4>{1, 0, 1, 0}));
 }
 
-TEST(CheckListMarks, IndexedListsTouchOnlyTheirOwnIndexes) {
-    std::array<int, 6> flags{1, 1, 2, 9, 1, 0};
-    const std::array<int, 3> indexes{4, 0, 2};
-    EXPECT_EQ(marksFromFlags(flags, indexes, HeldWhen::exactlyOne), 0b011);
-    flagsFromMarks(0b100, flags, indexes);
-    EXPECT_EQ(flags, (std::array<int, 6>{0, 1, 1, 9, 0, 0}));
-}
-
 TEST(CheckListMarks, ItemTextsAreJoinedWithColonsAndNoneAfterTheLast) {
     const std::vector<std::string> texts{"Erster", "Zweiter ", " Dritter"};
     EXPECT_EQ(checkListItems(texts), "Erster:Zweiter : Dritter");

@@ -16,12 +16,10 @@ EditorLayout smallDialog() {
     layout.width = 30;
     layout.title = " Probe ";
     layout.controls = {
-        NumberFieldSpec{2, 2, "^Wert", 2, 10, 4, NumberRange{-5, 50, "  50", "  -5"}},
-        ButtonSpec{5, 2, " ^Abbrechen "},
-        ButtonSpec{5, 18, "  ^Ok  "},
+        NumberFieldSpec{2, 2, "^Wert", 2, 10, 4, NumberRange{-5, 50, "  50", "  -5"}, {}, {}},
+        button(5, 2, " ^Abbrechen ", ButtonRole::cancel),
+        button(5, 18, "  ^Ok  ", ButtonRole::ok),
     };
-    layout.cancelControl = 2;
-    layout.okControl = 3;
     return layout;
 }
 
@@ -84,6 +82,39 @@ TEST(EditorCycle, ValuesThatDoNotMatchTheControlsAreRefused) {
     EXPECT_THROW(runEditorCycle(h.toolkit, smallDialog(), none), std::logic_error);
     EditorValues extraMarks{{" 1"}, {0}};
     EXPECT_THROW(runEditorCycle(h.toolkit, smallDialog(), extraMarks), std::logic_error);
+}
+
+// A dialog declared from catalogue fields: gold and the second quest list.
+EditorLayout boundDialog() {
+    EditorLayout layout = smallDialog();
+    layout.controls = {
+        catalogueNumber({2, 2, 2, 10}, 11, "gold"),
+        catalogueFlags({3, 2, 4, 2}, " ", catalogueItems("gegenstaende", 13, 13), "gegenstaende",
+                       13, 13, HeldWhen::exactlyOne),
+        button(5, 2, " ^Abbrechen ", ButtonRole::cancel),
+        button(5, 18, "  ^Ok  ", ButtonRole::ok),
+    };
+    return layout;
+}
+
+TEST(Editor, OkStoresEveryControlIntoItsOwnFieldAndNothingElse) {
+    EditorHarness h;
+    h.party.questItems[0] = 2;   // first list, not this one's
+    h.party.questItems[14] = 1;  // item 1 of this list: held
+    h.party.questItems[19] = 7;  // the credits counter among this list's entries
+    h.party.questItems[20] = 2;  // item 6: not held, so stored as 0
+    PartyModel expected = h.party;
+    expected.gold = {0x39, 0x30, 0, 0};
+    expected.questItems[20] = 0;
+    h.terminal.type("12345").alt('o');
+    EXPECT_TRUE(runEditor(h.context(), boundDialog()));
+    EXPECT_EQ(h.party, expected);
+
+    const PartyModel before = h.party;
+    h.terminal.type("99").key(key::escape);
+    EXPECT_FALSE(runEditor(h.context(), boundDialog()));
+    EXPECT_EQ(h.party, before);
+    EXPECT_EQ(h.terminal.remaining(), 0u);
 }
 
 }  // namespace

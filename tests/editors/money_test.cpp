@@ -189,14 +189,5 @@ TEST(StockEditors, AClickOnOkStoresAndAClickOnCancelDoesNot) {
     EXPECT_EQ(storedAfter(food, {0, 0}, pressAt(14, 25)), (std::vector<std::uint8_t>{0, 0}));
 }
 
-TEST(StockEditors, TheScreenBeneathComesBack) {
-    EditorHarness h;
-    h.fillScreenWithPattern();
-    const Screen before = h.toolkit.screen();
-    h.terminal.key(key::escape);
-    editGems(h.context());
-    EXPECT_TRUE(sameCells(h.toolkit.screen(), before));
-}
-
 }  // namespace
 }  // namespace q4

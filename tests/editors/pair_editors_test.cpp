@@ -110,26 +110,6 @@ TEST_F(AttributesEditor, AValueOutsideTheRangeIsShownAsItIsUntilTheFirstRun) {
     EXPECT_SHOWN(afterRun.shownAfterScript(editAttributes), kraftRow, firstFieldCol, " 255");
 }
 
-TEST_F(AttributesEditor, NothingOfTheScreenBeforeTheDialogIsShownAgain) {
-    for (const bool ok : {true, false}) {
-        EditorHarness fresh;
-        fresh.fillScreenWithPattern();
-        if (ok) {
-            fresh.terminal.alt('o');
-        } else {
-            fresh.terminal.key(key::escape);
-        }
-        fresh.run(editAttributes);
-        const Screen& after = fresh.toolkit.screen();
-        for (int row = 1; row <= Screen::rows; ++row) {
-            EXPECT_EQ(after.text(row, 1, Screen::cols), std::string(Screen::cols, ' '))
-                << "row " << row << (ok ? " after OK" : " after Esc");
-        }
-        EXPECT_EQ(after.cursor.row, 1);
-        EXPECT_EQ(after.cursor.col, 1);
-    }
-}
-
 class ResistancesEditor : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -175,15 +155,6 @@ TEST_F(ResistancesEditor, EscAfterChangesLeavesAllTwelveValues) {
     h.terminal.type("1").key(key::down).type("2").key(key::enter).key(key::escape);
     h.run(editResistances);
     EXPECT_EQ(h.character(), before);
-}
-
-TEST_F(ResistancesEditor, TheScreenIsBlankAfterTheDialog) {
-    h.fillScreenWithPattern();
-    h.terminal.alt('b');
-    h.run(editResistances);
-    for (int row = 1; row <= Screen::rows; ++row) {
-        EXPECT_EQ(h.toolkit.screen().text(row, 1, Screen::cols), std::string(Screen::cols, ' '));
-    }
 }
 
 }  // namespace

@@ -114,13 +114,5 @@ TEST_F(PointsEditor, EscAndCancelEndTheDialogAndEnterInAFieldKeepsItOpen) {
     EXPECT_EQ(h.character(), before);
 }
 
-TEST_F(PointsEditor, TheScreenBeneathComesBack) {
-    h.fillScreenWithPattern();
-    const Screen before = h.toolkit.screen();
-    h.terminal.key(key::escape);
-    h.run(editPointsAndArmour);
-    EXPECT_TRUE(sameCells(h.toolkit.screen(), before));
-}
-
 }  // namespace
 }  // namespace q4

@@ -2,6 +2,7 @@
 // Runs selectFile through a ScriptedTerminal, as the "Öffnen" command does
 // (dialog colour scheme 6), and keeps what came out.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "filedialog/file_dialog.h"
@@ -24,9 +25,10 @@ inline int screenCol(int col) {
 
 struct DialogRun {
     bool accepted = false;
-    std::string path;
+    std::string path;  // the chosen path; the start path when cancelled
+    // -1 when the accepted path names a file that does not exist yet, else 0; the
+    // value given to runDialog when cancelled.
     int newFileFlag = 0;
-    bool openCancelled = false;
     ScriptedTerminal terminal;
 
     // Text of the last screen shown before the final key, at a window position.
@@ -41,6 +43,7 @@ struct DialogRun {
     std::string directoryRow(int item) const { return text(5 + item, 20, 14); }
 };
 
+// `newFileFlag`: 0 enables the "Datei^name" field, anything else disables it.
 inline void runDialog(DialogRun& run, FileServices& files,
                       const std::function<void(ScriptedTerminal&)>& script,
                       std::string path = "*.sav", int newFileFlag = 0, int scheme = 6) {
@@ -50,8 +53,13 @@ inline void runDialog(DialogRun& run, FileServices& files,
     toolkit.setWindowShadow(0);
     run.path = std::move(path);
     run.newFileFlag = newFileFlag;
-    run.accepted = selectFile(toolkit, files, toCp437(" Datei Öffnen "), run.path, ".SAV",
-                              run.newFileFlag, run.openCancelled);
+    const std::optional<std::string> chosen =
+        selectFile(toolkit, files, toCp437(" Datei Öffnen "), run.path, ".SAV",
+                   newFileFlag == 0 ? NameField::enabled : NameField::disabled);
+    run.accepted = chosen.has_value();
+    if (!chosen) return;
+    run.path = *chosen;
+    run.newFileFlag = files.fileExists(*chosen) ? 0 : -1;
 }
 
 // A text cut or padded with blanks to `width` columns.

@@ -95,7 +95,6 @@ TEST(DosFileDialog, KeysChooseCancelOrKeepTheDialogOpen) {
         DialogRun run;
         testing::runDialog(run, *fs, c.script, "*.sav", c.newFileFlagIn);
         EXPECT_EQ(run.accepted, c.accepted);
-        EXPECT_EQ(run.openCancelled, !c.accepted);
         EXPECT_EQ(run.path, c.path);
         EXPECT_EQ(run.newFileFlag, c.accepted ? c.newFileFlag : c.newFileFlagIn);
     }

@@ -9,7 +9,7 @@
 namespace q4 {
 namespace {
 
-std::vector<std::string> entries(const std::array<std::string, maxListedEntries>& list) {
+std::vector<std::string> entries(const std::vector<std::string>& list) {
     std::vector<std::string> shown;
     for (const std::string& entry : list) {
         if (entry.empty()) break;
@@ -113,7 +113,8 @@ TEST(ListRefresh, ListsTheFirst200FilesTheDirectoryReturnsThenSortsThem) {
     ASSERT_TRUE(refreshLists(state, *fs));
     EXPECT_EQ(state.fileCount, 200);
     EXPECT_EQ(state.fileNames.front(), "F1050.SAV");
-    EXPECT_EQ(state.fileNames.back(), "F1249.SAV");
+    EXPECT_EQ(state.fileNames[199], "F1249.SAV");
+    EXPECT_EQ(state.fileNames[200], "");
 }
 
 TEST(ListRefresh, ParentStepComesFirstEvenWhenNamesSortBeforeIt) {
@@ -147,8 +148,9 @@ TEST(EnterRules, CompleteATypedPathWithPatternOrExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        auto fs = testing::dosDrive();
         FileDialogState state = stateFor(c.typed);
-        applyEnterRules(state, PathStyle::dos());
+        applyEnterRules(state, *fs);
         EXPECT_EQ(state.pathText, c.path);
         EXPECT_EQ(state.defaultExtension, c.extension);
     }
@@ -173,6 +175,9 @@ TEST(RemoveDotSteps, ResolvesParentStepsAndEndsOnEveryInput) {
         {"\\A\\\\B\\", "\\A\\B\\"},
         {"..\\X\\", "..\\X\\"},
         {"A\\..\\..\\", "..\\"},
+        // A ".." the part cannot resolve stays; a second one does not cancel it.
+        {"..\\..\\", "..\\..\\"},
+        {"..\\..\\X\\..\\", "..\\..\\"},
         {"", ""},
         {"\\", "\\"},
     };
@@ -204,22 +209,109 @@ TEST(ListRefresh, ThePosixRootListsNoParentStep) {
     EXPECT_EQ(entries(state.directoryNames), (Names{"../", "anna/"}));
 }
 
-TEST(ListRefresh, ACurrentDirectoryCodePage437CannotShowIsUsedRelatively) {
+TEST(ListRefresh, TypedNamesReachDirectoriesHiddenEntriesAndTheHomeDirectory) {
+    MemoryFileSystem fs(PathStyle::posix());
+    fs.addFile("/spiele/spiel \xC3\xA4.sav");  // UTF-8 ä
+    fs.addFile("/spiele/sub1/a.sav");
+    fs.addFile("/spiele/dir.sav/b.sav");
+    fs.addFile("/spiele/.dosbox/c.sav");
+    fs.addFile("/spiele/.alt.sav");
+    fs.addFile("/home/anna/d.sav");
+    fs.setHomeDirectory("/home/anna/");
+    fs.setCurrentDirectory("/spiele");
+    struct Case {
+        const char* typed;  // code page 437, as typed
+        const char* shownPath;
+        const char* firstFile;
+    };
+    const Case cases[] = {
+        {"sub1", "/spiele/sub1/*.SAV", "a.sav"},
+        {"SUB1", "/spiele/sub1/*.SAV", "a.sav"},
+        {"dir.sav", "/spiele/dir.sav/*.SAV", "b.sav"},
+        {".dosbox", "/spiele/.dosbox/*.SAV", "c.sav"},
+        {".dosbox/", "/spiele/.dosbox/*.SAV", "c.sav"},
+        {".alt.sav", "/spiele/.alt.sav", "spiel \x84.sav"},  // the hidden file itself
+        {".ALT.SAV", "/spiele/.alt.sav", "spiel \x84.sav"},
+        {".sav", "/spiele/*.sav", "spiel \x84.sav"},  // no such file: a pattern
+        {"SPIEL \x8E.SAV", "/spiele/spiel \x84.sav", "spiel \x84.sav"},
+        {"sub1*", "/spiele/sub1*.SAV", "spiel \x84.sav"},  // a pattern never browses
+        {"~", "/home/anna/*.SAV", "d.sav"},
+        {"~/", "/home/anna/*.SAV", "d.sav"},
+        {"~/D.SAV", "/home/anna/d.sav", "d.sav"},
+        {"sub1/~", "/spiele/sub1/~.SAV", "a.sav"},  // only a leading "~" is the home
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogState state;
+        state.pathText = "*.sav";
+        state.defaultExtension = ".SAV";
+        ASSERT_TRUE(refreshLists(state, fs));
+        state.pathText = c.typed;
+        applyEnterRules(state, fs);
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(state.pathText, c.shownPath);
+        EXPECT_EQ(state.fileNames[0], c.firstFile);
+    }
+}
+
+TEST(ListRefresh, APosixDirectoryListsEveryMatchingEntrySorted) {
+    MemoryFileSystem fs(PathStyle::posix());
+    for (int i = 1249; i >= 1000; --i) fs.addFile("/viele/f" + std::to_string(i) + ".sav");
+    for (int i = 0; i < 250; ++i) fs.addDirectory("/viele/d" + std::to_string(100 + i));
+    FileDialogState state;
+    state.pathText = "/viele/*.sav";
+    state.defaultExtension = ".SAV";
+    ASSERT_TRUE(refreshLists(state, fs));
+    ASSERT_EQ(state.fileCount, 250);
+    EXPECT_EQ(state.fileNames[0], "f1000.sav");
+    EXPECT_EQ(state.fileNames[249], "f1249.sav");
+    EXPECT_EQ(state.fileNames[250], "");
+    EXPECT_EQ(state.directoryCount, 251);
+    EXPECT_EQ(state.directoryNames[250], "d349/");
+    // Back in a small directory the lists end where its entries end.
+    fs.addFile("/klein/k.sav");
+    state.pathText = "/klein/";
+    applyEnterRules(state, fs);
+    ASSERT_TRUE(refreshLists(state, fs));
+    EXPECT_EQ(entries(state.fileNames), (Names{"k.sav"}));
+    EXPECT_EQ(entries(state.directoryNames), (Names{"../"}));
+}
+
+TEST(ListRefresh, ADirectoryCodePage437CannotShowIsShownWithQuestionMarksAndUsedAsItIs) {
     MemoryFileSystem fs(PathStyle::posix());
     const std::string unshowable = "/home/\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
     fs.addFile(unshowable + "/spiel.sav");
+    fs.addDirectory(unshowable + "/unter");
     fs.addFile("/home/oben.sav");
     fs.setCurrentDirectory(unshowable);
     FileDialogState state;
     state.pathText = "*.sav";
     state.defaultExtension = ".SAV";
     ASSERT_TRUE(refreshLists(state, fs));
-    EXPECT_EQ(state.pathText, "*.sav");
+    EXPECT_EQ(state.pathText,
+              "/home/?"
+              "?/*.sav");
+    EXPECT_EQ(state.nativeDirectory, unshowable + "/");
     EXPECT_EQ(state.fileNames[0], "spiel.sav");
-    state.pathText = "../";
-    applyEnterRules(state, fs.style());
+    EXPECT_EQ(state.highlightedFilePath(), unshowable + "/spiel.sav");
+    // The shown text of the directory on show, typed on, still means that directory.
+    for (const char* typed : {"/home/?"
+                              "?/unter/",
+                              "unter/"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(refreshListsFor(state, fs, unshowable + "/*.sav"));
+        state.pathText = typed;
+        applyEnterRules(state, fs);
+        ASSERT_TRUE(refreshLists(state, fs));
+        EXPECT_EQ(state.nativeDirectory, unshowable + "/unter/");
+        EXPECT_EQ(state.pathText,
+                  "/home/?"
+                  "?/unter/*.SAV");
+    }
+    state.pathText = "../../";
+    applyEnterRules(state, fs);
     ASSERT_TRUE(refreshLists(state, fs));
-    EXPECT_EQ(state.pathText, "../*.SAV");
+    EXPECT_EQ(state.pathText, "/home/*.SAV");
     EXPECT_EQ(state.fileNames[0], "oben.sav");
 }
 

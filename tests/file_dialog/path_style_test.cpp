@@ -97,8 +97,44 @@ TEST(MatchesPattern, WildcardsMatchWithoutRegardToCaseAndStarDotStarMatchesEvery
         {"AAAAAAAAAAAAA", "*A*A*A*B", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+        EXPECT_EQ(matchesPattern(PathStyle::dos(), c.name, c.pattern), c.matches)
+            << c.name << " ~ " << c.pattern;
     }
+}
+
+TEST(MatchesPattern, CaseFoldingTakesEveryLetterCodePage437HasInBothCases) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    // POSIX names are UTF-8; "?" is one character, however many bytes it takes.
+    const Case utf8Cases[] = {
+        {"q.d\xC3\xA4t", "*.D\xC3\x84T", true},              // ä / Ä
+        {"spiel \xC3\xA4.sav", "SPIEL \xC3\x84.SAV", true},  // ä / Ä
+        {"\xC3\xB6\xC3\xBC\xC3\xA9\xC3\xA5\xC3\xA7\xC3\xB1\xC3\xA6",
+         "\xC3\x96\xC3\x9C\xC3\x89\xC3\x85\xC3\x87\xC3\x91\xC3\x86", true},  // öüéåçñæ
+        {"\xCF\x83\xCF\x86", "\xCE\xA3\xCE\xA6", true},                      // σφ / ΣΦ
+        {"stra\xC3\x9F"
+         "e",
+         "STRASSE", false},               // ß has no capital here
+        {"\xC3\xA0", "\xC3\x80", false},  // à: not in both cases
+        {"caf\xC3\xA9.sav", "caf?.sav", true},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.sav", "??.sav", true},
+        {"caf\xE9.sav", "caf?.sav", true},      // a Latin-1 byte counts as one character
+        {"caf\xE9.sav", "CAF\xC9.SAV", false},  // but folds to nothing
+        {"\xC3", "\xC3\x83", false},
+    };
+    for (const Case& c : utf8Cases) {
+        EXPECT_EQ(matchesPattern(PathStyle::posix(), c.name, c.pattern), c.matches)
+            << c.name << " ~ " << c.pattern;
+    }
+    // The DOS style's names are code page 437 bytes.
+    EXPECT_TRUE(matchesPattern(PathStyle::dos(), "\x84\x94\x81.SAV", "\x8E\x99\x9A.sav"));
+    EXPECT_TRUE(matchesPattern(PathStyle::dos(), "\xE5\xED", "\xE4\xE8"));
+    EXPECT_FALSE(matchesPattern(PathStyle::dos(), "\xE1", "SS"));
+    EXPECT_TRUE(equalsIgnoringCase(PathStyle::posix(), "SPIEL \xC3\x84.SAV", "spiel \xC3\xA4.sav"));
+    EXPECT_FALSE(equalsIgnoringCase(PathStyle::posix(), "\xC3\xA4", "\xC3\xA5"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class PosixFileDialogTest : public ::testing::Test {
         dir.file("notiz.txt");
         dir.file(".versteckt.sav");
         dir.file(umlautName);
-        dir.file("\xFF.sav");  // not UTF-8: could be neither shown nor typed
+        dir.file("\xFF.sav");  // not UTF-8: shown as "?", opened as it is
         dir.file("ein_sehr_langer_name.sav");
         dir.directory("sub");
         dir.file("sub/x.sav");
@@ -43,11 +43,12 @@ TEST_F(PosixFileDialogTest, ListsSavedGamesOfAnyCaseAndNoHiddenEntries) {
     testing::runDialog(
         run, files, [](auto& t) { t.pause().key(key::escape); }, dir / "*.sav");
     EXPECT_EQ(run.text(3, 3, 32), testing::padded(dir / "*.sav", 32));
-    EXPECT_EQ(run.fileRow(1), listRow("SPIEL2.SAV"));
-    EXPECT_EQ(run.fileRow(2), listRow("Spielst\x84nde.sav"));        // code page 437 ä
-    EXPECT_EQ(run.fileRow(3), listRow("ein_sehr_langer_name.sav"));  // clipped to 14 columns
-    EXPECT_EQ(run.fileRow(4), listRow("spiel1.sav"));
-    EXPECT_EQ(run.fileRow(5), listRow(""));
+    EXPECT_EQ(run.fileRow(1), listRow("?.sav"));
+    EXPECT_EQ(run.fileRow(2), listRow("SPIEL2.SAV"));
+    EXPECT_EQ(run.fileRow(3), listRow("Spielst\x84nde.sav"));        // code page 437 ä
+    EXPECT_EQ(run.fileRow(4), listRow("ein_sehr_langer_name.sav"));  // clipped to 14 columns
+    EXPECT_EQ(run.fileRow(5), listRow("spiel1.sav"));
+    EXPECT_EQ(run.fileRow(6), listRow(""));
     EXPECT_EQ(run.directoryRow(1), listRow("../"));
     EXPECT_EQ(run.directoryRow(2), listRow("sub/"));
     EXPECT_EQ(run.directoryRow(3), listRow(""));
@@ -78,7 +79,10 @@ TEST_F(PosixFileDialogTest, KeysChooseFilesAcrossDirectories) {
          [&](auto& t) { t.type(dir / "sub/").key(key::enter).type("X.SAV").key(key::enter); },
          dir / "sub/x.sav", 0},
         {"a name with an umlaut comes back as the system writes it",
-         [](auto& t) { t.alt('d').key(key::down).key(key::enter); }, dir / umlautName, 0},
+         [](auto& t) { t.alt('d').key(key::down).key(key::down).key(key::enter); },
+         dir / umlautName, 0},
+        {"a name shown with \"?\" comes back as the system writes it",
+         [](auto& t) { t.alt('d').key(key::enter); }, dir / "\xFF.sav", 0},
         {"a typed new name", [&](auto& t) { t.type(dir / "neu").key(key::enter); }, dir / "neu.SAV",
          -1},
     };
@@ -127,10 +131,57 @@ TEST_F(PosixFileDialogTest, TheInformationLineShowsGroupedSizeLocalTimeAndReadOn
               " gross.sav    12,345,678 byt  29.02.24  23:59h ..R. ");
 }
 
+TEST_F(PosixFileDialogTest, Row25NamesTheHighlightedEntryInFullAndIsRestoredAfterwards) {
+    ScriptedTerminal t;
+    t.pause();
+    t.alt('d').key(key::down).key(key::down).pause();  // the umlaut name
+    t.key(key::down).pause();                          // the long name
+    t.alt('v').key(key::down).pause();                 // "sub/"
+    t.key(key::up).pause();                            // "../"
+    t.key(key::escape);
+    Toolkit toolkit(t);
+    toolkit.setDialogPalette(6);
+    toolkit.screen().put(Screen::rows, 1, "die Statuszeile", 0x30);
+    EXPECT_FALSE(selectFile(toolkit, files, toCp437(" Datei Öffnen "), dir / "*.sav", ".SAV"));
+    toolkit.present();
+
+    const auto& screens = t.screens();
+    ASSERT_GE(screens.size(), 6u);
+    const auto row25 = [&](std::size_t fromEnd) {
+        return screens[screens.size() - fromEnd].text(Screen::rows, 1, Screen::cols);
+    };
+    const auto shown = [](const std::string& path) {
+        return testing::padded(std::string(" ").append(path), Screen::cols);
+    };
+    const std::string parent = std::filesystem::path(dir.path()).parent_path().string();
+    EXPECT_EQ(row25(6), shown(dir / "?.sav"));  // at first the first file
+    EXPECT_EQ(row25(5), shown(dir / "Spielst\x84nde.sav"));
+    EXPECT_EQ(row25(4), shown(dir / "ein_sehr_langer_name.sav"));
+    EXPECT_EQ(row25(3), shown(dir / "sub/"));
+    EXPECT_EQ(row25(2), shown(parent + "/"));
+    EXPECT_EQ(screens[screens.size() - 2].attr(Screen::rows, 1), 0x30);
+    EXPECT_EQ(row25(1), testing::padded("die Statuszeile", Screen::cols));
+}
+
+TEST_F(PosixFileDialogTest, AnEntryFarBeyondTheFirst200IsListedAndChosen) {
+    testing::TempDirectory many;
+    for (int i = 1000; i < 2000; ++i)
+        many.file(std::string("f").append(std::to_string(i)) + ".sav");
+    DialogRun run;
+    // Typed, so the lists grow while the window is open.
+    testing::runDialog(
+        run, files,
+        [&](auto& t) { t.type(many / "").key(key::enter).alt('d').key(key::end).key(key::enter); },
+        dir / "*.sav");
+    EXPECT_TRUE(run.accepted);
+    EXPECT_EQ(run.path, many / "f1999.sav");
+}
+
 TEST_F(PosixFileDialogTest, AHiddenFileShowsH) {
     FileDialogState state;
-    state.directoryPart = dir.path() + "/";
+    state.nativeDirectory = dir.path() + "/";
     state.fileNames[0] = ".versteckt.sav";
+    state.nativeFileNames = {".versteckt.sav"};
     state.fileCount = 1;
     EXPECT_EQ(informationLine(state, files).substr(47, 4), "H...");
 }

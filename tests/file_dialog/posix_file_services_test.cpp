@@ -119,27 +119,40 @@ TEST_F(PosixFileServicesTest, AFileTheUserCannotWriteIsReadOnly) {
     EXPECT_EQ(flags, "R.");
 }
 
-TEST(PosixFileServicesSpeed, ADirectoryOf100000EntriesListsWellUnderASecond) {
+// The bound of the full refresh is for the release build; unoptimised and
+// instrumented code under the sanitizers sorts several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__) || !defined(NDEBUG)
+constexpr long long slowdown = 5;
+#else
+constexpr long long slowdown = 1;
+#endif
+
+TEST(PosixFileServicesSpeed, ADirectoryOf100000EntriesListsAndSortsWellUnderASecond) {
     testing::TempDirectory dir;
     dir.file("spiel.sav");
     dir.file("notiz.txt");
     // Hard links are the quickest entries to make; a file takes some 50,000 of them.
+    // Every other one is a saved game, so the listing has 50,001 to sort.
     for (int i = 0; i < 100000; ++i) {
-        const std::string original = dir / (i % 2 == 0 ? "spiel.sav" : "notiz.txt");
-        ASSERT_EQ(link(original.c_str(), (dir / std::to_string(i)).c_str()), 0);
+        const bool save = i % 2 == 0;
+        const std::string original = dir / (save ? "spiel.sav" : "notiz.txt");
+        const std::string name = std::to_string(i) + (save ? ".sav" : "");
+        ASSERT_EQ(link(original.c_str(), (dir / name).c_str()), 0);
     }
     PosixFileServices files;
     const auto start = std::chrono::steady_clock::now();
     const auto saves = files.listDirectory(dir / "*.SAV", EntryFilter::normalFiles, 200);
     const auto directories = files.listDirectory(dir / "*.*", EntryFilter::directories, 200);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(saves, (Names{"spiel.sav"}));
+    EXPECT_EQ(saves.size(), 200u);
     EXPECT_EQ(sorted(directories), (Names{"../", "./"}));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    std::printf("listing 100,002 entries twice: %lld ms\n", static_cast<long long>(ms));
+    std::printf("listing 100,002 entries twice, at most 200: %lld ms\n",
+                static_cast<long long>(ms));
     EXPECT_LT(ms, 500);
 
-    // The whole refresh of the dialog: both listings and the case lookup of the name.
+    // The whole refresh of the dialog: both listings in full, the sort and the
+    // case lookup of the name.
     FileDialogState state;
     state.pathText = dir / "*.sav";
     state.defaultExtension = ".SAV";
@@ -148,9 +161,13 @@ TEST(PosixFileServicesSpeed, ADirectoryOf100000EntriesListsWellUnderASecond) {
     const auto refreshMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - refreshStart)
                                .count();
-    std::printf("list refresh of 100,002 entries: %lld ms\n", static_cast<long long>(refreshMs));
-    EXPECT_EQ(state.fileCount, 1);
-    EXPECT_LT(refreshMs, 500);
+    std::printf("list refresh of 100,002 entries, 50,001 listed: %lld ms\n",
+                static_cast<long long>(refreshMs));
+    ASSERT_EQ(state.fileCount, 50001);
+    EXPECT_EQ(state.fileNames[0], "0.sav");
+    EXPECT_EQ(state.fileNames[1], "10.sav");
+    EXPECT_EQ(state.fileNames[50000], "spiel.sav");
+    EXPECT_LT(refreshMs, 500 * slowdown);
 }
 
 }  // namespace

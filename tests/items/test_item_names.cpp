@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "items/item_names.h"
+#include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
 
 namespace q4 {
@@ -81,6 +85,284 @@ TEST(ItemNameTables, HoldTheGivenTextsAtTheirCodes) {
     EXPECT_EQ(weaponKindNames().entry(6),
               "S\x84"
               "bel        ");
+}
+
+// Every named code of every table, its text without the padding blanks.
+constexpr const char* named_attributeNames[] = {
+    "Brennend.",
+    "Feurig.",
+    "Explosiv.",
+    "Qualmend.",
+    "Flammend.",
+    "Glühend.",
+    "Lodernd.",
+    "Sengend.",
+    "Flackernd.",
+    "Funkend.",
+    "Statisch.",
+    "Blitzend.",
+    "Schockend.",
+    "Elektr.",
+    "Dynam.",
+    "Eisig.",
+    "Frostig.",
+    "Einfrierend.",
+    "Kalt.",
+    "Eis",
+    "Ätzend.",
+    "Ungesund.",
+    "Giftig.",
+    "Toxisch.",
+    "Schädlich.",
+    "Glühend.",
+    "Gleißend.",
+    "Dicht.",
+    "Lärm",
+    "Kraft",
+    "Thermal",
+    "Strahlend.",
+    "Kinetisch.",
+    "Myst.",
+    "Magisch.",
+    "Ectoplasm.",
+    "Holz",
+    "Leder",
+    "Messing",
+    "Bronze",
+    "Eisen",
+    "Silber",
+    "Stahl",
+    "Gold",
+    "Platin",
+    "Glas",
+    "Korallen",
+    "Kristall",
+    "Lapis",
+    "Perlen",
+    "Bernstein",
+    "Ebenholz",
+    "Quarz",
+    "Rubin",
+    "Smaragd",
+    "Saphir",
+    "Diamant",
+    "Obsidian",
+    "Kraft",
+    "Stärke",
+    "Krieger",
+    "Oger",
+    "Riesen",
+    "Donner",
+    "Gewalt",
+    "Macht",
+    "Drachen",
+    "Photon",
+    "Talent",
+    "Geist",
+    "Weisen",
+    "Gedanken",
+    "Kenntnis",
+    "Intellekt",
+    "Wissens",
+    "Genius",
+    "Kumpel",
+    "Freundschafts",
+    "Charm",
+    "Persönlichkeits",
+    "Charisma",
+    "Führungskraft",
+    "Ego",
+    "Heilig.",
+    "Fix.",
+    "Rasend.",
+    "Schnell.",
+    "Rapid.",
+    "Tempo",
+    "Wind",
+    "Beschleunigungs",
+    "Geschwindigkeits",
+    "Scharf.",
+    "Akkurat.",
+    "Schützen",
+    "Präzisions",
+    "Genauigkeits",
+    "Exacto",
+    "Klee",
+    "Zufalls",
+    "Gewinner",
+    "Glücks",
+    "Spieler",
+    "Leprechauns",
+    "Energie",
+    "Gesundheits",
+    "Lebens",
+    "Troll",
+    "Vampir",
+    "Spruch",
+    "Zauberer",
+    "Hexen",
+    "Magier",
+    "Erzmagier",
+    "Arkanen",
+    "Schutz",
+    "Rüstungs",
+    "Verteidigungs",
+    "Panzer",
+    "Gottes",
+    "Gauner",
+    "Einbrecher",
+    "Räuber",
+    "Banditen",
+    "Kleptomanen",
+    "Diebes",
+    "Halunken",
+    "Plünderer",
+    "Krimminellen",
+    "Piraten",
+};
+
+constexpr const char* named_weaponKindNames[] = {
+    "Lang Schwert", "Kurz Schwert", "Breit Schwert", "Skimitar",     "Messer",     "Säbel",
+    "Stock",        "Axt",          "Katana",        "Nunchakas",    "Wakazashi",  "Dolch",
+    "Keule",        "Prügel",       "Knüppel",       "Tot Schläger", "Speer",      "Bartaxt",
+    "Glefe",        "Hellebarde",   "Pike",          "Flamberge",    "Dreizack",   "Stab",
+    "Hammer",       "Naginata",     "Streitaxt",     "Großaxt",      "Hammer Axt", "Kurz Bogen",
+    "Lang Bogen",   "Armbrust",     "Schleuder",     "Vaar Töter",
+};
+
+constexpr const char* named_slayerNames[] = {
+    "Drachentöter", "Leichenfetzer",  "Golemquetscher",
+    "Käferkiller",  "Monsterbrecher", "Bestientöter",
+};
+
+constexpr const char* named_armourKindNames[] = {
+    "Robe",           "Schuppen Rüstung", "Ring Panzer", "Ketten Panzer", "Schienen Panzer",
+    "Platten Panzer", "Platten Rüstung",  "Schild",      "Helm",          "Stiefel",
+    "Mantel",         "Umhang",           "Handschuhe",
+};
+
+constexpr const char* named_accessoryKindNames[] = {
+    "Ring",  "Gürtel",    "Brosche",  "Medaillon", "Gemme",
+    "Kamee", "Skarabäus", "Anhänger", "Kette",     "Amulett",
+};
+
+constexpr const char* named_miscKindNames[] = {
+    "Stab",  "Juwel", "Edelstein", "Dose",  "Kugel",         "Horn",
+    "Münze", "Stab",  "Flöte",     "Trank", "Schrift Rolle",
+};
+
+constexpr const char* named_spellEffectNames[] = {
+    "Licht",
+    "Erwachen",
+    "Magie Pfeil",
+    "Erste Hilfe",
+    "Faust",
+    "Energie Schlag",
+    "Schlaf",
+    "Erfrischen",
+    "Heilen",
+    "Funken",
+    "Schrapnell",
+    "Insekten Abwehr",
+    "Giftwolke",
+    "Element Schutz",
+    "Schmerz",
+    "Sprung",
+    "Bestien Kontrolle",
+    "Hellsehen",
+    "Untote abwenden",
+    "Schweben",
+    "Magierblick",
+    "Segen",
+    "Monster erkennen",
+    "Blitz",
+    "Bonus",
+    "Extra Heilung",
+    "Natur Heilung",
+    "Signal",
+    "Schild",
+    "Helden",
+    "Hypnose",
+    "Wasser Wandeln",
+    "Frost",
+    "Monster Erkennen",
+    "Feuerball",
+    "Kälte",
+    "Gegengift",
+    "Säure",
+    "Zeit verzerren",
+    "Drachenschlaf",
+    "Impfen",
+    "Teleport",
+    "Tod",
+    "Frei bewegen",
+    "Golem stoppen",
+    "Giftschwall",
+    "Schwarm",
+    "Schutz",
+    "Tagesschutz",
+    "Tageszauber",
+    "Fest",
+    "Feuerprügel",
+    "Erneuern",
+    "Frieren",
+    "Portal",
+    "Stein zu Fleisch",
+    "Tote erwecken",
+    "Ätherisieren",
+    "Schwert",
+    "Mondstrahl",
+    "Masse verzerren",
+    "Prismalicht",
+    "Verzaubern",
+    "Einäschern",
+    "Heiliges Wort",
+    "Wiederbelebung",
+    "Sturm",
+    "Hochspannung",
+    "Inferno",
+    "Sonnenstrahl",
+    "Implosion",
+    "Sternenstaub",
+    "Götter!",
+};
+
+TEST(ItemNameTables, HoldEveryTextAtItsCode) {
+    const std::pair<const NameTable& (*)(), std::span<const char* const>> tables[] = {
+        {attributeNames, named_attributeNames},
+        {weaponKindNames, named_weaponKindNames},
+        {slayerNames, named_slayerNames},
+        {armourKindNames, named_armourKindNames},
+        {accessoryKindNames, named_accessoryKindNames},
+        {miscKindNames, named_miscKindNames},
+        {spellEffectNames, named_spellEffectNames},
+    };
+    for (const auto& [table, expected] : tables) {
+        ASSERT_EQ(table().noneEntry(), static_cast<int>(expected.size()) + 1);
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const int code = static_cast<int>(k) + 1;
+            EXPECT_EQ(trimmedUtf8(table().entry(code)), expected[k]) << "code " << code;
+        }
+    }
+}
+
+// The catalogue names, for each item byte, the table the editors show it by.
+TEST(ItemNameTables, AreTheTablesTheCatalogueNamesForEveryItemByte) {
+    const std::pair<ItemCategory, std::vector<const char*>> categories[] = {
+        {ItemCategory::weapon, {"waffen.attribut", "waffen.art", "waffen.special"}},
+        {ItemCategory::armour, {"ruestungen.attribut", "ruestungen.art"}},
+        {ItemCategory::accessory, {"accessoires.attribut", "accessoires.art"}},
+        {ItemCategory::misc, {"verschiedenes.gegenstand", "verschiedenes.zauber"}},
+    };
+    for (const auto& [category, ids] : categories) {
+        const std::span<const ItemNamePart> parts = itemNameParts(category);
+        ASSERT_EQ(parts.size(), ids.size());
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            EXPECT_EQ(itemNameTable(catalogueField(ids[k]).names), &parts[k].table()) << ids[k];
+        }
+    }
+    EXPECT_EQ(itemNameTable(catalogueField("verschiedenes.anwendungen").names), nullptr);
+    EXPECT_EQ(itemNameTable(catalogueField("talente").names), nullptr);
 }
 
 TEST(ItemNameTables, KeepEqualTextsAsDifferentCodes) {

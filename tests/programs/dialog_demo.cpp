@@ -59,9 +59,9 @@ void editGold(q4::Toolkit& tk, Choices& choices) {
     tk.openDialog(row, col, 14, 40, toCp437(" Gold ändern "), 1);
     std::string text = choices.gold;
     int klasse = choices.klasse;
-    tk.addNumberField(2, 3, toCp437("^Gold:"), 2, 20, 'N', 8, 0, text);
+    tk.addNumberField(2, 3, toCp437("^Gold:"), 2, 20, 8, text);
     tk.setListHeight(4);
-    tk.addListBox(4, 3, toCp437("^Klasse:"), 4, 20, 12, classes, klasse, 0);
+    tk.addListBox(4, 3, toCp437("^Klasse:"), 4, 20, 12, classes, klasse);
     tk.addButton(10, 6, toCp437("  ^Ok  "));
     tk.addButton(10, 22, toCp437(" ^Abbruch "));
     const int control = tk.runDialog();
@@ -79,8 +79,6 @@ void editGold(q4::Toolkit& tk, Choices& choices) {
 int run(bool grey) {
     q4::CursesTerminal terminal;
     q4::Toolkit tk(terminal);
-    q4::MenuResultArray result{};
-    tk.setMenuResultArray(result);
     tk.setMenuBarSettings(q4::MenuBarSettings{});
     tk.setWindowShadow(2);
     tk.setDialogPalette(grey ? 6 : 1);
@@ -90,14 +88,14 @@ int run(bool grey) {
     statusLine(tk, "Bereit");
     Choices choices;
     while (!tk.quitRequested()) {
-        tk.runMenuBar();
+        const std::optional<q4::MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) break;
-        if (tk.lastKey() != q4::key::enter) {
+        if (!choice) {
             statusLine(tk, tk.lastKey() == q4::key::escape ? "Menü verlassen (Esc)"
                                                            : "Menü verlassen (F10)");
             continue;
         }
-        const int menu = result[0], entry = result[1];
+        const int menu = choice->menu, entry = choice->entry;
         if (menu == 1 && entry == 4) break;
         if (menu == 1 && entry == 1) {
             editGold(tk, choices);

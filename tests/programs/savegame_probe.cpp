@@ -2,7 +2,7 @@
 // saved-game tests run it as an unprivileged user, for whom file permissions
 // do apply (they do not for root, the user of CI machines).
 //   savegame_probe open PATH   ->  "opened readonly=0|1" or "refused problem=N reason=..."
-//   savegame_probe save PATH   ->  also loads, changes the gold and saves:
+//   savegame_probe save PATH   ->  also changes the gold and saves:
 //                                  "saved" or "save-failed problem=N uncertain=0|1 reason=..."
 #include <cstdio>
 #include <string>
@@ -30,9 +30,7 @@ int main(int argc, char** argv) {
     std::printf("opened readonly=%d\n", game.value().readOnly() ? 1 : 0);
     if (command != "save") return 0;
 
-    q4::PartyModel model;
-    q4::Status loaded = q4::loadSavedGame(game.value(), model);
-    if (!loaded.ok()) return report("load-failed", loaded.error());
+    q4::PartyModel model = game.value().party();
     for (auto& b : model.gold) b ^= 0xFF;
     q4::Status saved = q4::saveSavedGame(game.value(), model);
     if (!saved.ok()) return report("save-failed", saved.error());

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4 {
 namespace {
@@ -122,9 +122,9 @@ TEST(DemoGame, ValuesArePlausibleAndItemCodesValid) {
     EXPECT_TRUE(std::any_of(party.keys.begin(), party.keys.end(), [](int k) { return k == 1; }));
     EXPECT_TRUE(std::any_of(party.questItems.begin(), party.questItems.end(),
                             [](int q) { return q == 1; }));
-    EXPECT_GT(party.gold[0] + party.gold[1], 0);
-    EXPECT_GT(party.gems[0], 0);
-    EXPECT_GT(party.food[0] + party.food[1], 0);
+    for (const char* stock : {"gold", "edelsteine", "essen"}) {
+        EXPECT_GT(fieldValue(party, catalogueField(stock), 0), 0) << stock;
+    }
 }
 
 }  // namespace

@@ -9,19 +9,19 @@
 #include <optional>
 
 #include "savegame/demo_game.h"
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
 namespace q4 {
 namespace {
 
-enum class Call { open, fstat, lstat, readlink, pread, pwrite, fsync, close };
+enum class Call { open, openat, fstat, fstatat, readlinkat, pread, pwrite, fsync, close, lock };
 enum class Fault { eio, enospc, eintr, shortTransfer };
 
 const char* nameOf(Call call) {
-    constexpr const char* names[] = {"open",  "fstat",  "lstat", "readlink",
-                                     "pread", "pwrite", "fsync", "close"};
+    constexpr const char* names[] = {"open",  "openat", "fstat", "fstatat", "readlinkat",
+                                     "pread", "pwrite", "fsync", "close",   "fcntl lock"};
     return names[static_cast<int>(call)];
 }
 
@@ -51,17 +51,25 @@ class FaultyCalls : public SystemCalls {
         if (failNow(Call::open)) return -1;
         return SystemCalls::open(path, flags, mode);
     }
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
+        if (failNow(Call::openat)) return -1;
+        return SystemCalls::openat(folder, path, flags, mode);
+    }
     int fstat(int fd, struct stat* info) override {
         if (failNow(Call::fstat)) return -1;
         return SystemCalls::fstat(fd, info);
     }
-    int lstat(const char* path, struct stat* info) override {
-        if (failNow(Call::lstat)) return -1;
-        return SystemCalls::lstat(path, info);
+    int fstatat(int folder, const char* path, struct stat* info, int flags) override {
+        if (failNow(Call::fstatat)) return -1;
+        return SystemCalls::fstatat(folder, path, info, flags);
     }
-    ssize_t readlink(const char* path, char* buffer, std::size_t size) override {
-        if (failNow(Call::readlink)) return -1;
-        return SystemCalls::readlink(path, buffer, size);
+    ssize_t readlinkat(int folder, const char* path, char* buffer, std::size_t size) override {
+        if (failNow(Call::readlinkat)) return -1;
+        return SystemCalls::readlinkat(folder, path, buffer, size);
+    }
+    int fcntlLock(int fd, int command, struct flock* lock) override {
+        if (failNow(Call::lock)) return -1;
+        return SystemCalls::fcntlLock(fd, command, lock);
     }
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
         if (shortNow(Call::pread, count)) return SystemCalls::pread(fd, buffer, count / 2, offset);
@@ -114,17 +122,22 @@ class FaultyCalls : public SystemCalls {
 std::vector<bool> writtenBytes(std::size_t fileSize) {
     std::vector<bool> written(fileSize, false);
     for (const FieldPosition& field : allFieldPositions()) {
-        if (!field.group->written) continue;
+        if (!field.field->written) continue;
         for (std::size_t b = 0; b < field.width; ++b) written[field.offset + b] = true;
     }
     return written;
 }
 
+// Five runs of changed fields apart from each other, each at least two bytes
+// long so that every write can be cut short.
 PartyModel editedModel(PartyModel model) {
     model.character(1).attrFirst[0] ^= 0xFF;
+    model.character(1).attrSecond[0] ^= 0xFF;
     model.character(7).spells[5] ^= 0xFF;
+    model.character(7).spells[6] ^= 0xFF;
     model.character(20).birthYear = static_cast<std::int16_t>(~model.character(20).birthYear);
     for (auto& b : model.gold) b ^= 0xFF;
+    model.questItems[26] ^= 0xFF;
     model.questItems[27] ^= 0xFF;
     return model;
 }
@@ -154,7 +167,7 @@ TEST(SavedGameFaults, EverySystemCallOfTheSavePathFailingInTurnNeverCorruptsOrLi
     {
         Result<SavedGame> game = openSavedGame(path, counting);
         ASSERT_TRUE(game.ok());
-        ASSERT_TRUE(loadSavedGame(game.value(), loaded).ok());
+        loaded = game.value().party();
         counting.arm(SIZE_MAX, Fault::eio);
         ASSERT_TRUE(saveSavedGame(game.value(), editedModel(loaded)).ok());
         savePath = counting.log();
@@ -179,8 +192,7 @@ TEST(SavedGameFaults, EverySystemCallOfTheSavePathFailingInTurnNeverCorruptsOrLi
             FaultyCalls calls;
             Result<SavedGame> game = openSavedGame(path, calls);
             ASSERT_TRUE(game.ok()) << what;
-            PartyModel model;
-            ASSERT_TRUE(loadSavedGame(game.value(), model).ok()) << what;
+            const PartyModel model = game.value().party();
             const PartyModel edited = editedModel(model);
             const PartyModel editedCopy = edited;
 
@@ -227,10 +239,7 @@ TEST(SavedGameFaults, EverySystemCallOfTheSavePathFailingInTurnNeverCorruptsOrLi
                         << what;
                 }
                 // Trying again works, and the partial write is not taken for
-                // another program's change.
-                Result<bool> changed = fileChangedSinceLoad(game.value());
-                ASSERT_TRUE(changed.ok()) << what;
-                EXPECT_FALSE(changed.value()) << what;
+                // another program's change (that save would refuse).
                 Status retry = saveSavedGame(game.value(), edited);
                 EXPECT_TRUE(retry.ok()) << what << ": " << (retry.ok() ? "" : retry.error().reason);
                 EXPECT_EQ(test::readFile(path), expected) << what << ": retry";
@@ -264,9 +273,7 @@ TEST(SavedGameFaults, AShortWriteFollowedByAFullDiskLeavesOnlyFieldBytesChanged)
     } calls;
     Result<SavedGame> game = openSavedGame(path, calls);
     ASSERT_TRUE(game.ok());
-    PartyModel model;
-    ASSERT_TRUE(loadSavedGame(game.value(), model).ok());
-    const PartyModel edited = editedModel(model);
+    const PartyModel edited = editedModel(game.value().party());
     Status status = saveSavedGame(game.value(), edited);
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.error().stateUncertain);
@@ -281,26 +288,27 @@ TEST(SavedGameFaults, AShortWriteFollowedByAFullDiskLeavesOnlyFieldBytesChanged)
     }
 }
 
-TEST(SavedGameFaults, EverySystemCallOfOpeningAndLoadingFailingInTurnKeepsTheModel) {
+TEST(SavedGameFaults, EverySystemCallOfOpeningFailingInTurnIsReportedOrOvercome) {
     test::TempDir dir;
     const std::string game = dir.file("GAME.SAV");
     test::writeRandomGame(game, 79);
     const std::string link = dir.file("LINK.SAV");
-    ASSERT_EQ(symlink("GAME.SAV", link.c_str()), 0);  // readlink is on the path too
+    ASSERT_EQ(symlink("GAME.SAV", link.c_str()), 0);  // reading the link is on the path too
 
     FaultyCalls counting;
     counting.arm(SIZE_MAX, Fault::eio);
+    PartyModel reference;
     {
         Result<SavedGame> opened = openSavedGame(link, counting);
         ASSERT_TRUE(opened.ok());
-        PartyModel model;
-        RosterNames names{};
-        ASSERT_TRUE(readRoster(opened.value(), names).ok());
-        ASSERT_TRUE(loadSavedGame(opened.value(), model).ok());
+        reference = opened.value().party();
     }
     const std::vector<Call> openPath = counting.log();
+    EXPECT_EQ(std::count(openPath.begin(), openPath.end(), Call::readlinkat), 1)
+        << "the link is read once";
+    EXPECT_EQ(std::count(openPath.begin(), openPath.end(), Call::pread), 1)
+        << "the file is read once";
 
-    const PartyModel untouched = demoParty();
     int cases = 0;
     for (std::size_t at = 0; at < openPath.size(); ++at) {
         for (Fault fault : {Fault::eio, Fault::eintr, Fault::shortTransfer}) {
@@ -309,25 +317,19 @@ TEST(SavedGameFaults, EverySystemCallOfOpeningAndLoadingFailingInTurnKeepsTheMod
                                      " (" + nameOf(openPath[at]) + ")";
             FaultyCalls calls;
             calls.arm(at, fault);
-            PartyModel model = untouched;
-            RosterNames names{};
             Result<SavedGame> opened = openSavedGame(link, calls);
-            bool ok = opened.ok() && readRoster(opened.value(), names).ok() &&
-                      loadSavedGame(opened.value(), model).ok();
             ++cases;
             EXPECT_TRUE(calls.injected()) << what;
             if (fault == Fault::eio) {
-                EXPECT_FALSE(ok) << what << ": a failed call went unnoticed";
+                EXPECT_FALSE(opened.ok()) << what << ": a failed call went unnoticed";
             } else {
-                EXPECT_TRUE(ok) << what;
-            }
-            if (!ok) {
-                EXPECT_EQ(model, untouched) << what << ": a failed load changed the model";
+                ASSERT_TRUE(opened.ok()) << what << ": " << opened.error().reason;
+                EXPECT_EQ(opened.value().party(), reference) << what << ": read wrongly";
             }
         }
     }
-    std::cout << "[ summary  ] open and load path of " << openPath.size() << " system calls; "
-              << cases << " cases\n";
+    std::cout << "[ summary  ] open path of " << openPath.size() << " system calls; " << cases
+              << " cases\n";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Field positions and encodings, checked against the documented layout written
-// out here by hand (not taken from the field table under test).
+// out here by hand (not taken from the field catalogue under test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
@@ -99,9 +102,7 @@ PartyModel loadFile(const std::string& path) {
     PartyModel model;
     Result<SavedGame> game = openSavedGame(path);
     EXPECT_TRUE(game.ok()) << (game.ok() ? "" : game.error().reason);
-    if (game.ok()) {
-        EXPECT_TRUE(loadSavedGame(game.value(), model).ok());
-    }
+    if (game.ok()) model = game.value().party();
     return model;
 }
 
@@ -175,7 +176,7 @@ const SixteenBitCase sixteenBitCases[] = {
 TEST(SavedGameLayout, SixteenBitFieldsAreSignedLowByteFirstBothWays) {
     const std::vector<FieldPosition> fields = allFieldPositions();
     for (const FieldPosition& field : fields) {
-        if (field.group->encoding != FieldEncoding::int16le) continue;
+        if (field.field->encoding != FieldEncoding::int16le) continue;
         if (field.slot > 1 && field.slot < 20) continue;
         for (const SixteenBitCase& c : sixteenBitCases) {
             std::vector<std::uint8_t> bytes(layout::minimumFileSize, 0x55);
@@ -184,12 +185,14 @@ TEST(SavedGameLayout, SixteenBitFieldsAreSignedLowByteFirstBothWays) {
             PartyModel model;
             decodeFields(bytes, model);
             EXPECT_EQ(fieldValue(model, field), c.value)
-                << field.group->member << " " << field.slot;
+                << fieldPath(*field.field, field.element) << " " << field.slot;
 
             std::vector<std::uint8_t> written(layout::minimumFileSize, 0x55);
             encodeFields(model, FieldSelection::loaded, written, 0);
-            EXPECT_EQ(written[field.offset], c.low) << field.group->member << " " << c.value;
-            EXPECT_EQ(written[field.offset + 1], c.high) << field.group->member << " " << c.value;
+            EXPECT_EQ(written[field.offset], c.low)
+                << fieldPath(*field.field, field.element) << " " << c.value;
+            EXPECT_EQ(written[field.offset + 1], c.high)
+                << fieldPath(*field.field, field.element) << " " << c.value;
         }
     }
 }
@@ -216,13 +219,13 @@ std::set<std::size_t> unknownRecordBytes() {
     return unknown;
 }
 
-TEST(SavedGameLayout, FieldTableCoversExactlyTheKnownBytesWithoutOverlap) {
+TEST(SavedGameLayout, FieldCatalogueCoversExactlyTheKnownBytesWithoutOverlap) {
     const std::set<std::size_t> unknown = unknownRecordBytes();
     std::map<std::size_t, int> loadedCount, writtenCount;
     for (const FieldPosition& field : allFieldPositions()) {
         for (std::size_t b = 0; b < field.width; ++b) {
-            if (field.group->loaded) ++loadedCount[field.offset + b];
-            if (field.group->written) ++writtenCount[field.offset + b];
+            if (field.field->loaded) ++loadedCount[field.offset + b];
+            if (field.field->written) ++writtenCount[field.offset + b];
         }
     }
     // Every record: all bytes but the unknown ones are loaded, once each;
@@ -249,6 +252,99 @@ TEST(SavedGameLayout, FieldTableCoversExactlyTheKnownBytesWithoutOverlap) {
     for (std::size_t offset = 0; offset < layout::rosterBase; ++offset) {
         EXPECT_EQ(loadedCount[offset], 0) << offset;
     }
+}
+
+// Gold, gems and food are unsigned numbers, least significant byte first.
+TEST(FieldCatalogue, MoneyAndFoodReadAndWriteAsUnsignedNumbersBothWays) {
+    struct Case {
+        const char* id;
+        std::size_t offset;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"gold", 0x3583, {0, 0, 0, 0}, 0},
+        {"gold", 0x3583, {255, 0, 0, 0}, 255},
+        {"gold", 0x3583, {0, 1, 0, 0}, 256},
+        {"gold", 0x3583, {0, 0, 1, 0}, 65536},
+        {"gold", 0x3583, {0, 0, 0, 1}, 16777216},
+        {"gold", 0x3583, {0x78, 0x56, 0x34, 0x12}, 0x12345678},
+        {"gold", 0x3583, {255, 255, 255, 255}, 4294967295LL},
+        {"edelsteine", 0x3587, {0, 0, 0, 0x80}, 2147483648LL},
+        {"edelsteine", 0x3587, {255, 255, 255, 255}, 4294967295LL},
+        {"essen", 0x356F, {16, 39}, 10000},
+        {"essen", 0x356F, {0, 0x80}, 32768},
+        {"essen", 0x356F, {255, 255}, 65535},
+    };
+    for (const Case& c : cases) {
+        const Field& field = catalogueField(c.id);
+        std::vector<std::uint8_t> file(layout::minimumFileSize, 0x55);
+        std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<long>(c.offset));
+        PartyModel model;
+        decodeFields(file, model);
+        EXPECT_EQ(fieldValue(model, field, 0), c.value) << c.id;
+
+        PartyModel set;
+        setFieldValue(set, field, 0, 0, c.value);
+        std::vector<std::uint8_t> written(layout::minimumFileSize, 0x55);
+        encodeFields(set, FieldSelection::written, written, 0);
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(),
+                               written.begin() + static_cast<long>(c.offset)))
+            << c.id << " " << c.value;
+    }
+}
+
+// A value beyond its encoding is taken as the file would hold it, never
+// spilling into the next field.
+TEST(FieldCatalogue, SetValueTakesTheValueModuloItsEncoding) {
+    struct Case {
+        const char* id;
+        std::int64_t set, reads;
+    };
+    const Case cases[] = {
+        {"gold", 4294967296LL, 0},
+        {"gold", -1, 4294967295LL},
+        {"essen", 65536, 0},
+        {"essen", 65537, 1},
+        {"kraft", 256, 0},
+        {"kraft", -1, 255},
+        {"trefferpunkte", 32768, -32768},
+        {"trefferpunkte", -32769, 32767},
+    };
+    for (const Case& c : cases) {
+        const Field& field = catalogueField(c.id);
+        const int slot = fieldSlots(field).front();
+        PartyModel model;
+        setFieldValue(model, field, slot, 0, c.set);
+        EXPECT_EQ(fieldValue(model, field, slot), c.reads) << c.id << " " << c.set;
+        EXPECT_EQ(model.gems, (PartyModel{}.gems)) << "nothing beside " << c.id << " changes";
+    }
+}
+
+TEST(FieldCatalogue, IdentifiersArePlainAsciiAndEveryPathIsUnique) {
+    std::set<std::string> ids, paths;
+    for (const Field& field : fieldCatalogue()) {
+        EXPECT_TRUE(ids.insert(std::string(field.id)).second) << field.id;
+        for (char c : field.id) {
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || c == '_' || c == '.') << field.id;
+        }
+        EXPECT_EQ(findField(field.id), &field);
+        for (int e = 0; e < field.count; ++e) {
+            EXPECT_TRUE(paths.insert(fieldPath(field, e)).second) << fieldPath(field, e);
+        }
+        const FieldRange encoding = encodingRange(field.encoding);
+        EXPECT_TRUE(encoding.contains(field.range.lowest) && encoding.contains(field.range.highest))
+            << field.id;
+        if (!field.elementLabels.empty()) {
+            EXPECT_EQ(field.elementLabels.size(), static_cast<std::size_t>(field.count))
+                << field.id;
+        }
+    }
+    EXPECT_EQ(findField("staerke"), nullptr);
+    EXPECT_THROW(catalogueField("staerke"), std::out_of_range);
+    EXPECT_EQ(fieldPath(catalogueField("kraft"), 1), "kraft.maximum");
+    EXPECT_EQ(fieldPath(catalogueField("talente"), 3), "talente.3");
+    EXPECT_EQ(fieldPath(catalogueField("gold"), 0), "gold");
 }
 
 TEST(SavedGameLayout, WrittenRangeSpansFromTheFirstAttributeToTheLastQuestItem) {

@@ -2,12 +2,15 @@
 // reason, and follows a symbolic link to the saved game it names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <set>
 
 #include "savegame/saved_game.h"
@@ -19,27 +22,72 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Every open fails as it does for a file the user may not read.
-class NoPermissionCalls : public SystemCalls {
+// Records every open but the folder look-ups (O_PATH), and can make opening
+// fail as it does for a file the user may not read, or report every symbolic
+// link as another user's.
+class ProbeCalls : public SystemCalls {
   public:
-    int open(const char*, int, mode_t) override {
-        errno = EACCES;
-        return -1;
+    bool denyOpening = false;
+    std::optional<uid_t> linkOwner;  // reported as the owner of every link
+    std::optional<uid_t> user;       // reported as the effective user
+
+    std::vector<int> opened;  // the flags of each open
+
+    int open(const char* path, int flags, mode_t mode) override {
+        if ((flags & O_PATH) == 0) opened.push_back(flags);
+        return SystemCalls::open(path, flags, mode);
     }
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
+        if ((flags & O_PATH) == 0) opened.push_back(flags);
+        if (denyOpening) {
+            errno = EACCES;
+            return -1;
+        }
+        return SystemCalls::openat(folder, path, flags, mode);
+    }
+    int fstatat(int folder, const char* path, struct stat* info, int flags) override {
+        int result = SystemCalls::fstatat(folder, path, info, flags);
+        if (result == 0 && linkOwner && S_ISLNK(info->st_mode)) info->st_uid = *linkOwner;
+        return result;
+    }
+    uid_t geteuid() override { return user ? *user : SystemCalls::geteuid(); }
 };
+
+enum class Seam { none, denyOpening, linkOfAnotherUser };
 
 struct HostileCase {
     const char* what;
     std::function<std::string(const test::TempDir&)> make;  // builds the path to open
     FileProblem problem;
     const char* reasonPart;
-    bool deny = false;  // open through NoPermissionCalls
+    Seam seam = Seam::none;
+    bool isRegularFile = false;  // only a regular file may ever be opened
 };
 
 std::string gameOfSize(const test::TempDir& dir, std::size_t size) {
     const std::string path = dir.file("GAME.SAV");
     test::writeRandomGame(path, 3, size);
     return path;
+}
+
+std::string unixSocket(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    return path;
+}
+
+// A link to the game from a sticky folder that everyone may write, as /tmp.
+std::string linkInSharedFolder(const test::TempDir& dir) {
+    gameOfSize(dir, 14000);
+    mkdir(dir.file("shared").c_str(), 0700);
+    chmod(dir.file("shared").c_str(), 01777);
+    symlink("../GAME.SAV", dir.file("shared/LINK.SAV").c_str());
+    return dir.file("shared/LINK.SAV");
 }
 
 const HostileCase hostileCases[] = {
@@ -59,15 +107,20 @@ const HostileCase hostileCases[] = {
          return d.file("PIPE.SAV");
      },
      FileProblem::notRegularFile, "FIFO"},
+    {"a Unix socket", [](const test::TempDir& d) { return unixSocket(d.file("SOCKET.SAV")); },
+     FileProblem::notRegularFile, "Socket"},
     {"/dev/zero", [](const test::TempDir&) { return std::string("/dev/zero"); },
+     FileProblem::notRegularFile, "Gerät"},
+    {"/dev/null", [](const test::TempDir&) { return std::string("/dev/null"); },
      FileProblem::notRegularFile, "Gerät"},
     {"a file of 13,842 bytes", [](const test::TempDir& d) { return gameOfSize(d, 13842); },
      FileProblem::tooShort,
-     "Die Datei ist zu kurz für einen Spielstand (13.842 Bytes, mindestens 13.843 nötig)"},
+     "Die Datei ist zu kurz für einen Spielstand (13.842 Bytes, mindestens 13.843 nötig)",
+     Seam::none, true},
     {"an empty file", [](const test::TempDir& d) { return gameOfSize(d, 0); }, FileProblem::empty,
-     "Die Datei ist leer"},
+     "Die Datei ist leer", Seam::none, true},
     {"a file the user may not read", [](const test::TempDir& d) { return gameOfSize(d, 14000); },
-     FileProblem::noReadPermission, "Keine Leseberechtigung", true},
+     FileProblem::noReadPermission, "Keine Leseberechtigung", Seam::denyOpening, true},
     {"a dangling link",
      [](const test::TempDir& d) {
          symlink("GONE.SAV", d.file("LINK.SAV").c_str());
@@ -82,6 +135,9 @@ const HostileCase hostileCases[] = {
          return d.file("SECOND.SAV");
      },
      FileProblem::linkToLink, "nur ein Verweis wird verfolgt"},
+    {"another user's link in a sticky folder everyone may write", linkInSharedFolder,
+     FileProblem::untrustedLink, "gehört weder Ihnen noch dem Besitzer des Verzeichnisses",
+     Seam::linkOfAnotherUser},
     {"a path through a file",
      [](const test::TempDir& d) { return gameOfSize(d, 14000) + "/GAME.SAV"; },
      FileProblem::systemError, "Ein Teil des Pfades ist kein Verzeichnis"},
@@ -110,9 +166,9 @@ TimedOpen openWithin(const std::string& path, SystemCalls& calls, std::chrono::m
     return TimedOpen{};
 }
 
-TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
-    NoPermissionCalls deny;
+TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReasonOpeningOnlyRegularFiles) {
     std::set<std::string> reasons;
+    std::set<std::string> expectedReasons;
     for (const HostileCase& c : hostileCases) {
         test::TempDir dir;
         const std::string path = c.make(dir);
@@ -121,8 +177,11 @@ TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
         const std::vector<std::uint8_t> bytesBefore =
             existed && S_ISREG(before.st_mode) ? test::readFile(path) : std::vector<std::uint8_t>{};
 
+        ProbeCalls calls;
+        calls.denyOpening = c.seam == Seam::denyOpening;
+        if (c.seam == Seam::linkOfAnotherUser) calls.linkOwner = calls.geteuid() + 4242;
         const auto started = std::chrono::steady_clock::now();
-        TimedOpen outcome = openWithin(path, c.deny ? deny : SystemCalls::real(), 2000ms);
+        TimedOpen outcome = openWithin(path, calls, 2000ms);
         const auto took = std::chrono::steady_clock::now() - started;
 
         ASSERT_TRUE(outcome.finished) << c.what << ": opening blocked";
@@ -132,7 +191,11 @@ TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
         EXPECT_NE(outcome.error.reason.find(c.reasonPart), std::string::npos)
             << c.what << ": " << outcome.error.reason;
         EXPECT_FALSE(outcome.error.stateUncertain) << c.what;
+        if (!c.isRegularFile) {
+            EXPECT_TRUE(calls.opened.empty()) << c.what << " was opened before it was refused";
+        }
         reasons.insert(outcome.error.reason);
+        expectedReasons.insert(c.reasonPart);
         EXPECT_NO_THROW(toCp437(outcome.error.reason)) << "not showable: " << outcome.error.reason;
 
         // Nothing was created or changed.
@@ -142,7 +205,7 @@ TEST(SavedGameOpening, RefusesEachHostilePathAtOnceWithItsOwnReason) {
             EXPECT_EQ(test::readFile(path), bytesBefore) << c.what;
         }
     }
-    EXPECT_EQ(reasons.size(), std::size(hostileCases)) << "two cases share a reason";
+    EXPECT_EQ(reasons.size(), expectedReasons.size()) << "two different cases share a reason";
 }
 
 TEST(SavedGameOpening, EverySystemErrorHasAGermanTextTheScreenCanShow) {
@@ -192,8 +255,7 @@ TEST(SavedGameOpening, FollowsASymbolicLinkAndSavesIntoItsTargetInPlace) {
         Result<SavedGame> opened = openSavedGame(link);
         ASSERT_TRUE(opened.ok()) << c.what << ": " << opened.error().reason;
         EXPECT_EQ(opened.value().path(), link);
-        PartyModel model;
-        ASSERT_TRUE(loadSavedGame(opened.value(), model).ok());
+        PartyModel model = opened.value().party();
         for (auto& b : model.gems) b ^= 0xFF;
         Status saved = saveSavedGame(opened.value(), model);
         ASSERT_TRUE(saved.ok()) << c.what << ": " << saved.error().reason;
@@ -207,6 +269,41 @@ TEST(SavedGameOpening, FollowsASymbolicLinkAndSavesIntoItsTargetInPlace) {
         const std::vector<std::uint8_t> bytes = test::readFile(game);
         EXPECT_EQ(test::differingOffsets(original, bytes).size(), 4u) << c.what;
         EXPECT_EQ(bytes[0x3587], original[0x3587] ^ 0xFF) << c.what;
+    }
+}
+
+// The kernel's rule for links in shared folders, with the folder owned by the
+// test's user and the link's owner and the user reported through the seam.
+struct SharedFolderCase {
+    const char* what;
+    mode_t folderMode;
+    bool linkOwnedByFolderOwner;  // else by uid 4243
+    bool userOwnsLink;            // else the user is uid 4242
+    bool followed;
+};
+
+const SharedFolderCase sharedFolderCases[] = {
+    {"sticky, everyone may write, another user's link", 01777, false, false, false},
+    {"sticky, everyone may write, the user's own link", 01777, false, true, true},
+    {"sticky, everyone may write, the folder owner's link", 01777, true, false, true},
+    {"everyone may write, not sticky", 0777, false, false, true},
+    {"sticky, only its group may write", 01775, false, false, true},
+};
+
+TEST(SavedGameOpening, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderOwnerMadeIt) {
+    for (const SharedFolderCase& c : sharedFolderCases) {
+        test::TempDir dir;
+        const std::string link = linkInSharedFolder(dir);
+        ASSERT_EQ(chmod(dir.file("shared").c_str(), c.folderMode), 0);
+        ProbeCalls calls;
+        const uid_t folderOwner = calls.geteuid();
+        calls.linkOwner = c.linkOwnedByFolderOwner ? folderOwner : 4243;
+        calls.user = c.userOwnsLink ? *calls.linkOwner : 4242;
+        Result<SavedGame> game = openSavedGame(link, calls);
+        EXPECT_EQ(game.ok(), c.followed) << c.what;
+        if (!c.followed && !game.ok()) {
+            EXPECT_EQ(game.error().problem, FileProblem::untrustedLink) << c.what;
+        }
     }
 }
 

@@ -1,11 +1,11 @@
-// Loading and saving through the field table: a save writes the written
+// Loading and saving through the field catalogue: a save writes the written
 // fields and nothing else.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <set>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
@@ -27,10 +27,7 @@ struct LoadedGame {
 LoadedGame openAndLoad(const std::string& path, SystemCalls& calls = SystemCalls::real()) {
     LoadedGame loaded{openSavedGame(path, calls), {}};
     EXPECT_TRUE(loaded.game.ok()) << (loaded.game.ok() ? "" : loaded.game.error().reason);
-    if (loaded.game.ok()) {
-        Status status = loadSavedGame(loaded.game.value(), loaded.model);
-        EXPECT_TRUE(status.ok()) << (status.ok() ? "" : status.error().reason);
-    }
+    if (loaded.game.ok()) loaded.model = loaded.game.value().party();
     return loaded;
 }
 
@@ -41,19 +38,7 @@ void expectSaved(SavedGame& game, const PartyModel& model) {
 
 // A value that differs from the old one in every bit of the field's width.
 void changeField(PartyModel& model, const FieldPosition& field) {
-    switch (field.group->encoding) {
-        case FieldEncoding::byte:
-            setFieldValue(model, field, fieldValue(model, field) ^ 0xFF);
-            break;
-        case FieldEncoding::int16le:
-            setFieldValue(model, field, static_cast<std::int16_t>(~fieldValue(model, field)));
-            break;
-        case FieldEncoding::raw:
-            for (int b = 0; b < static_cast<int>(field.width); ++b) {
-                setFieldValue(model, field, fieldValue(model, field, b) ^ 0xFF, b);
-            }
-            break;
-    }
+    setFieldValue(model, field, ~fieldValue(model, field));
 }
 
 TEST(SavedGameRoundTrip, LoadThenSaveLeavesARandomFileByteIdentical) {
@@ -65,8 +50,7 @@ TEST(SavedGameRoundTrip, LoadThenSaveLeavesARandomFileByteIdentical) {
             const std::vector<std::uint8_t> original = test::writeRandomGame(path, seed, size);
             LoadedGame loaded = openAndLoad(path);
             ASSERT_TRUE(loaded.game.ok());
-            RosterNames names{};
-            ASSERT_TRUE(readRoster(loaded.game.value(), names).ok());
+            const RosterNames names = loaded.game.value().roster();
             for (int slot = 1; slot <= 20; ++slot) {
                 const std::size_t base = layout::recordBase(slot);
                 EXPECT_EQ(names[static_cast<std::size_t>(slot - 1)],
@@ -101,20 +85,20 @@ TEST(SavedGameRoundTrip, ChangingAnyFieldChangesExactlyItsBytesWhenWrittenAndNon
         const std::vector<std::size_t> differing =
             test::differingOffsets(original, test::readFile(path));
         std::vector<std::size_t> expected;
-        if (field.group->written) {
+        if (field.field->written) {
             for (std::size_t b = 0; b < field.width; ++b) expected.push_back(field.offset + b);
         }
-        EXPECT_EQ(differing, expected)
-            << field.group->member << " element " << field.element << " of slot " << field.slot;
+        EXPECT_EQ(differing, expected) << fieldPath(*field.field, field.element) << " element "
+                                       << field.element << " of slot " << field.slot;
         for (std::size_t offset : differing) {
             if (offset < field.offset || offset >= field.offset + field.width) ++strayBytes;
         }
-        ++(field.group->written ? writtenFields : unwrittenFields);
+        ++(field.field->written ? writtenFields : unwrittenFields);
     }
-    // Per record 182 fields, of which the name and the class code are not
-    // written; the party block has 39, the current year is not written.
+    // Per record 197 fields, of which the 16 name bytes and the class code
+    // are not written; the party block has 39, the current year is not written.
     EXPECT_EQ(writtenFields, 20 * 180 + 38);
-    EXPECT_EQ(unwrittenFields, 20 * 2 + 1);
+    EXPECT_EQ(unwrittenFields, 20 * 17 + 1);
     EXPECT_EQ(strayBytes, 0u);
     std::cout << "[ summary  ] " << writtenFields + unwrittenFields
               << " fields changed one at a time (" << writtenFields << " written, "
@@ -168,25 +152,23 @@ TEST(SavedGameRoundTrip, TheThreeArmourAndPointFieldsAreWrittenWhereTheyAreRead)
     EXPECT_EQ(bytes[base + 345], 0x01);
 }
 
-TEST(SavedGameRoundTrip, LoadingReplacesTheWholeModelAndAFailedLoadKeepsIt) {
+TEST(SavedGameRoundTrip, OpeningAnotherFileGivesItsWholeModelAndAFailedOpenGivesNone) {
     test::TempDir dir;
     const std::string first = dir.file("A.SAV");
     const std::string second = dir.file("B.SAV");
     test::writeRandomGame(first, 41);
-    test::writeRandomGame(second, 42);
+    const std::vector<std::uint8_t> secondBytes = test::writeRandomGame(second, 42);
     LoadedGame a = openAndLoad(first);
     LoadedGame b = openAndLoad(second);
     ASSERT_TRUE(a.game.ok() && b.game.ok());
-    PartyModel model = a.model;
-    model.character(1).skills[0] = 77;  // an edit that loading the next file discards
-    ASSERT_TRUE(loadSavedGame(b.game.value(), model).ok());
-    EXPECT_EQ(model, b.model);
+    PartyModel fromBytes;
+    decodeFields(secondBytes, fromBytes);
+    EXPECT_EQ(b.model, fromBytes);
+    EXPECT_NE(a.model, b.model);
 
-    // The file shrinks under the open game: the load fails and keeps the model.
+    // The file shrinks: opening it again is refused.
     ASSERT_EQ(truncate(second.c_str(), 100), 0);
-    Status failed = loadSavedGame(b.game.value(), model);
-    EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(model, b.model);
+    EXPECT_FALSE(openSavedGame(second).ok());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "savegame/field_table.h"
+#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 
@@ -26,10 +26,17 @@ struct Loaded {
 
 Loaded openAndLoad(const std::string& path, SystemCalls& calls = SystemCalls::real()) {
     Loaded loaded{openSavedGame(path, calls), {}};
-    if (loaded.game.ok()) {
-        EXPECT_TRUE(loadSavedGame(loaded.game.value(), loaded.model).ok());
-    }
+    if (loaded.game.ok()) loaded.model = loaded.game.value().party();
     return loaded;
+}
+
+// A save as the user meets it: true when it refuses because another program
+// changed the file (the cue to ask), false when it went through.
+bool saveFindsAChange(SavedGame& game, const PartyModel& model) {
+    Status status = saveSavedGame(game, model);
+    EXPECT_TRUE(status.ok() || status.error().problem == FileProblem::changedOnDisk)
+        << status.error().reason;
+    return !status.ok();
 }
 
 // ---- files that cannot be written ---------------------------------------
@@ -37,12 +44,12 @@ Loaded openAndLoad(const std::string& path, SystemCalls& calls = SystemCalls::re
 // Opening for writing fails as it does for a file without write permission.
 class WriteProtectedCalls : public SystemCalls {
   public:
-    int open(const char* path, int flags, mode_t mode) override {
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
         if ((flags & O_ACCMODE) != O_RDONLY) {
             errno = EACCES;
             return -1;
         }
-        return SystemCalls::open(path, flags, mode);
+        return SystemCalls::openat(folder, path, flags, mode);
     }
     int writes = 0;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
@@ -255,15 +262,10 @@ TEST(SavedGameSafety, AChangeByAnotherProgramIsDetectedEvenWithSizeAndTimesPutBa
         Loaded loaded = openAndLoad(path);
         ASSERT_TRUE(loaded.game.ok());
         SavedGame& game = loaded.game.value();
-        Result<bool> unchanged = fileChangedSinceLoad(game);
-        ASSERT_TRUE(unchanged.ok());
-        EXPECT_FALSE(unchanged.value()) << c.where;
+        EXPECT_FALSE(saveFindsAChange(game, loaded.model)) << c.where;
 
         changeBehindOurBack(path, c.offset);
         const std::vector<std::uint8_t> theirs = test::readFile(path);
-        Result<bool> changed = fileChangedSinceLoad(game);
-        ASSERT_TRUE(changed.ok());
-        EXPECT_TRUE(changed.value()) << c.where;
 
         // Refused: nothing is written.
         loaded.model.character(1).spells[0] ^= 0xFF;
@@ -281,9 +283,7 @@ TEST(SavedGameSafety, AChangeByAnotherProgramIsDetectedEvenWithSizeAndTimesPutBa
         std::vector<std::size_t> expectedDifferences = {spell};
         if (c.insideWrittenField) expectedDifferences.insert(expectedDifferences.begin(), c.offset);
         EXPECT_EQ(test::differingOffsets(theirs, now), expectedDifferences) << c.where;
-        Result<bool> afterSave = fileChangedSinceLoad(game);
-        ASSERT_TRUE(afterSave.ok());
-        EXPECT_FALSE(afterSave.value()) << c.where;
+        EXPECT_FALSE(saveFindsAChange(game, loaded.model)) << c.where;
     }
 }
 
@@ -306,9 +306,7 @@ TEST(SavedGameSafety, InAFileLargerThanTheKeptPartAChangeIsDetectedByBytesOrByTi
             ASSERT_EQ(futimens(fd, times), 0);
             ::close(fd);
         }
-        Result<bool> changed = fileChangedSinceLoad(loaded.game.value());
-        ASSERT_TRUE(changed.ok());
-        EXPECT_TRUE(changed.value()) << "offset " << offset;
+        EXPECT_TRUE(saveFindsAChange(loaded.game.value(), loaded.model)) << "offset " << offset;
     }
 }
 
@@ -326,9 +324,7 @@ TEST(SavedGameSafety, AFileReplacedByAnotherIsDetectedAndTheNewFileIsTheOneWritt
     test::writeFile(dir.file("NEW.TMP"), replacement);
     ASSERT_EQ(rename(dir.file("NEW.TMP").c_str(), path.c_str()), 0);
 
-    Result<bool> changed = fileChangedSinceLoad(loaded.game.value());
-    ASSERT_TRUE(changed.ok());
-    EXPECT_TRUE(changed.value());
+    EXPECT_TRUE(saveFindsAChange(loaded.game.value(), loaded.model));
     loaded.model.character(2).unnaturalAge ^= 0xFF;
     ASSERT_TRUE(saveSavedGame(loaded.game.value(), loaded.model, OnChangedFile::overwrite).ok());
     const std::size_t age = layout::recordBase(2) + 38;

@@ -16,16 +16,38 @@ TEST_F(ShellTest, MenuChoicesByAltKeyHotLetterAndArrowsRunTheirCommands) {
     terminal_.key(key::f10).key(key::escape);           // F10 and Esc: nothing
     terminal_.alt('e').key(key::up).key(key::enter);    // wraps to "Gegenstände"
     terminal_.quit();
-    commandLoop(*app_, commands_);
+    commandLoop(*app_, menus_);
     EXPECT_EQ(app_->currentCharacter, 2);
     EXPECT_EQ(ran_, (std::vector<int>{1, 16}));
     EXPECT_EQ(editedCharacter_, 2);
 }
 
+TEST_F(ShellTest, EveryEditEntryChosenByItsHotLetterRunsTheCommandOfItsOwnLine) {
+    struct Case {
+        const char* letter;  // UTF-8
+        int entry;           // separator lines counted
+    };
+    const Case cases[] = {{"c", 1},  {"e", 2},  {"t", 3},  {"s", 4},  {"w", 5},
+                          {"r", 6},  {"a", 7},  {"v", 8},  {"l", 9},  {"f", 10},
+                          {"g", 12}, {"d", 13}, {"n", 14}, {"h", 15}, {"ä", 16}};
+    startApp();
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
+    terminal_.alt('p').key(key::enter);
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        terminal_.alt('e').typeUtf8(c.letter);
+        expected.push_back(c.entry);
+    }
+    terminal_.quit();
+    commandLoop(*app_, menus_);
+    EXPECT_EQ(ran_, expected);
+}
+
 TEST_F(ShellTest, BeforeAGameIsOpenTheRosterMenusHoldOnlyASeparatorThatCannotBeChosen) {
     startApp();
     terminal_.alt('p').key(key::enter).key(key::escape).alt('e').type("c").quit();
-    commandLoop(*app_, commands_);
+    commandLoop(*app_, menus_);
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_TRUE(ran_.empty());
 }
@@ -33,7 +55,7 @@ TEST_F(ShellTest, BeforeAGameIsOpenTheRosterMenusHoldOnlyASeparatorThatCannotBeC
 TEST_F(ShellTest, QuitFromTheFileMenuEndsTheLoopWithTheStatusLineDrawn) {
     startApp();
     terminal_.pause().alt('d').type("b");
-    commandLoop(*app_, commands_);
+    commandLoop(*app_, menus_);
     EXPECT_EQ(terminal_.remaining(), 0u);
     EXPECT_EQ(terminal_.attr(25, 1), 0x30);
     EXPECT_NE(terminal_.rowUtf8(25).find("Keine Datei"), std::string::npos);

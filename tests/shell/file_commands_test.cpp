@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "platform/system_calls.h"
 #include "shell/status_line.h"
@@ -18,13 +19,26 @@ namespace {
 class FailingCalls : public SystemCalls {
   public:
     int writeError = 0;          // pwrite fails with this errno when non-zero
+    int flushError = 0;          // fsync fails with this errno when non-zero
     bool refuseWriting = false;  // opening for writing fails with EACCES
-    int open(const char* path, int flags, mode_t mode) override {
+    int reads = 0;
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
         if (refuseWriting && (flags & O_ACCMODE) != O_RDONLY) {
             errno = EACCES;
             return -1;
         }
-        return SystemCalls::open(path, flags, mode);
+        return SystemCalls::openat(folder, path, flags, mode);
+    }
+    ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+        ++reads;
+        return SystemCalls::pread(fd, buffer, count, offset);
+    }
+    int fsync(int fd) override {
+        if (flushError != 0) {
+            errno = flushError;
+            return -1;
+        }
+        return SystemCalls::fsync(fd);
     }
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
         if (writeError != 0) {
@@ -43,7 +57,7 @@ class FileCommandsTest : public ShellTest {
     void startAppWithCalls() {
         app_ = std::make_unique<App>(toolkit_, files_, calls_);
         startUp(*app_);
-        commands_ = editCommands();
+        menus_ = commandMenus();
     }
     FailingCalls calls_;
 };
@@ -56,10 +70,10 @@ TEST_F(FileCommandsTest, ACancelledOpenKeepsTheGameTheSelectionAndUnsavedChanges
     app_->party.character(1).attrFirst[0] = 55;
     terminal_.key(key::escape);
     openCommand(*app_);
-    EXPECT_EQ(app_->saveFilePath, path);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), path);
     EXPECT_EQ(app_->currentCharacter, 1);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 55);
-    EXPECT_FALSE(app_->openCancelled);
     // The display settings of the command stay for the rest of the run.
     EXPECT_TRUE(terminal_.greyPalette());
     EXPECT_EQ(toolkit_.dialogPalette(), 6);
@@ -72,7 +86,8 @@ TEST_F(FileCommandsTest, AnOpenAcceptedInTheDialogLoadsTheTypedFile) {
     std::string second = writeGame("B.SAV", SavedGameBytes().name(1, "Zordan"));
     terminal_.type(second).key(key::enter);
     openCommand(*app_);
-    EXPECT_EQ(app_->saveFilePath, second);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), second);
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'Z');
 }
@@ -85,7 +100,8 @@ TEST_F(FileCommandsTest, ATypedNameOfAMissingFileIsRefusedAndNothingIsCreated) {
     terminal_.type(missing).key(key::enter).pause().key(key::enter);
     openCommand(*app_);
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(app_->saveFilePath, path);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), path);
     EXPECT_TRUE(someScreenShowed("NEU.SAV"));
 }
 
@@ -140,6 +156,92 @@ TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUse
     auto saved = readFile(path);
     EXPECT_EQ(saved[layout::recordBase(1) + layout::record::attributePairs], 31);
     EXPECT_EQ(saved[12000], 7) << "bytes outside the fields keep the other program's values";
+}
+
+TEST_F(FileCommandsTest, OpeningReadsTheFileOnceAndASaveReadsItOnceAndAsksOnlyAfterAChange) {
+    startAppWithCalls();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    ASSERT_TRUE(openSavedGame(*app_, path));
+    EXPECT_EQ(calls_.reads, 1);
+    EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'A');
+
+    calls_.reads = 0;
+    app_->party.character(1).attrFirst[0] = 12;
+    saveCommand(*app_);  // no question: the script holds no key to answer one
+    EXPECT_EQ(calls_.reads, 1);
+    EXPECT_FALSE(someScreenShowed("verändert"));
+    EXPECT_EQ(readFile(path)[layout::recordBase(1) + layout::record::attributePairs], 12);
+
+    writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").at(12000, 7));
+    calls_.reads = 0;
+    terminal_.pause().key(key::enter);  // "Überschreiben"
+    saveCommand(*app_);
+    EXPECT_TRUE(someScreenShowed("verändert"));
+    EXPECT_EQ(calls_.reads, 2) << "the refused save and the agreed one";
+}
+
+// A path of over 1,000 bytes, deep in folders of long names.
+std::string longPath(const std::filesystem::path& base) {
+    std::filesystem::path deep = base;
+    for (char letter : std::string("abcde")) deep /= std::string(220, letter);
+    std::filesystem::create_directories(deep);
+    return (deep / "LANG.SAV").string();
+}
+
+struct LongPathCase {
+    const char* what;
+    const char* mustShow;  // the part of the message below the path
+    std::function<void(App& app, const std::string& path)> act;
+};
+
+TEST_F(FileCommandsTest, AMessageAboutALongPathShowsItsStartItsNameAndTheWholeReason) {
+    const LongPathCase cases[] = {
+        {"a refused file", "zu kurz für einen Spielstand",
+         [this](App& app, const std::string& path) {
+             std::filesystem::resize_file(path, 100);
+             terminal_.pause().key(key::enter);
+             EXPECT_FALSE(openSavedGame(app, path));
+         }},
+        {"a failed flush", "ungewiss",
+         [this](App& app, const std::string& path) {
+             ASSERT_TRUE(openSavedGame(app, path));
+             app.party.character(1).attrFirst[0] ^= 0xFF;
+             calls_.flushError = EIO;
+             terminal_.pause().key(key::enter);
+             saveCommand(app);
+             calls_.flushError = 0;
+         }},
+        {"a file another program changed", "Mit dem Stand des Editors überschreiben?",
+         [this](App& app, const std::string& path) {
+             ASSERT_TRUE(openSavedGame(app, path));
+             std::filesystem::resize_file(path, 14100);
+             terminal_.pause().key(key::escape);
+             saveCommand(app);
+         }},
+    };
+    for (const LongPathCase& c : cases) {
+        startAppWithCalls();
+        const std::string path = longPath(dir_ / c.what);
+        std::filesystem::rename(writeGame("A.SAV", SavedGameBytes().name(1, "Alrik")), path);
+        ASSERT_GT(path.size(), 1000u);
+        const std::size_t first = terminal_.presentCount();
+        c.act(*app_, path);
+        auto shown = [&](const std::string& utf8) {
+            for (std::size_t i = first; i < terminal_.presentCount(); ++i) {
+                const Screen& screen = terminal_.screens()[i];
+                for (int row = 1; row <= Screen::rows; ++row) {
+                    if (cp437ToUtf8(screen.text(row, 1, Screen::cols)).find(utf8) !=
+                        std::string::npos)
+                        return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(shown(c.mustShow)) << c.what;
+        EXPECT_TRUE(shown(path.substr(0, 40))) << c.what << ": the start of the path";
+        EXPECT_TRUE(shown("eeeeeeeeee/LANG.SAV")) << c.what << ": the file name";
+        EXPECT_TRUE(shown("...")) << c.what;
+    }
 }
 
 TEST_F(FileCommandsTest, TheStatusLineNamesTheFileShortenedFromTheLeftAndTheCharacter) {

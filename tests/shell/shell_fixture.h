@@ -83,18 +83,20 @@ class ShellTest : public ::testing::Test {
     void startApp() {
         app_ = std::make_unique<App>(toolkit_, files_);
         startUp(*app_);
-        commands_ = editCommands();
-        for (EditCommand& c : commands_) {
-            int entry = c.entry;
-            c.run = [this, entry](const EditorContext& context) {
+        menus_ = commandMenus();
+        std::vector<MenuCommand>& edits = menus_.edit.entries;
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            if (!edits[i].run) continue;
+            const int entry = static_cast<int>(i) + 1;
+            edits[i].run = [this, entry](App& app) {
                 ran_.push_back(entry);
-                editedCharacter_ = context.currentCharacter;
+                editedCharacter_ = app.currentCharacter;
             };
         }
     }
 
     bool choose(int menuNumber, int entryNumber) {
-        return dispatch(*app_, commands_, menuNumber, entryNumber);
+        return dispatch(*app_, menus_, MenuChoice{menuNumber, entryNumber});
     }
 
     // Which "Editieren" entries run in the current state.
@@ -109,7 +111,7 @@ class ShellTest : public ::testing::Test {
     Toolkit toolkit_{terminal_};
     PosixFileServices files_;
     std::unique_ptr<App> app_;
-    std::vector<EditCommand> commands_;
+    CommandMenus menus_;
     std::vector<int> ran_;
     int editedCharacter_ = -1;
 };

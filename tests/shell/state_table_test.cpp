@@ -17,7 +17,7 @@ TEST_F(ShellTest, BeforeAnyGameIsOpenOnlyOpenAndQuitAct) {
     startApp();
     EXPECT_EQ(workingEditEntries(), Entries{});
     EXPECT_TRUE(choose(1, 2));  // "Speichern" does nothing
-    EXPECT_TRUE(app_->saveFilePath.empty());
+    EXPECT_FALSE(app_->game);
     choose(2, 1);
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_FALSE(choose(1, 4));  // "Beenden" ends the loop
@@ -77,7 +77,8 @@ TEST_F(ShellTest, OpeningAnotherGameDiscardsChangesAndClearsTheSelection) {
     ASSERT_TRUE(openSavedGame(*app_, second));
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 0);
-    EXPECT_EQ(app_->saveFilePath, second);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), second);
     EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'Z');
 }
 
@@ -97,7 +98,8 @@ TEST_F(ShellTest, ARefusedFileChangesNothingAndSaysWhy) {
     EXPECT_FALSE(openSavedGame(*app_, shortPath));
     EXPECT_TRUE(someScreenShowed("KURZ.SAV")) << "the message names the file";
     EXPECT_TRUE(someScreenShowed("zu kurz")) << "and says why";
-    EXPECT_EQ(app_->saveFilePath, good);
+    ASSERT_TRUE(app_->game);
+    EXPECT_EQ(app_->game->path(), good);
     EXPECT_EQ(app_->currentCharacter, 1);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 42);
 }

@@ -26,8 +26,8 @@ struct Controls {
         : selection(initialSelection), marks(initialMarks) {
         tk.setListHeight(4);
         tk.openDialog(row, col, 16, 50, " Test ", 1);
-        tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);        // 1
-        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);      // 2
+        tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);                // 1
+        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);         // 2
         tk.addCheckList(3, 20, "^Marken", 4, 20, "Rot:Gelb:Blau", marks);  // 3
         tk.addButton(12, 5, "  ^Ok  ");                                    // 4
         tk.addButton(12, 20, cp(" ^Öffnen "));                             // 5
@@ -144,8 +144,8 @@ TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
         tk.openDialog(row, col, 16, 50, "", 1);
         tk.setListHeight(4);
         tk.setListMoveEndsRun(true);
-        tk.addNumberField(1, 2, "^Zahl", 1, 10, 'N', 4, 0, number);
-        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+        tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);
+        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);
         c.script(term);
         EXPECT_EQ(tk.runDialog(), 2) << c.what;
         EXPECT_EQ(tk.lastKey(), key::enter) << c.what;
@@ -162,7 +162,7 @@ TEST(ListBox, ListMoveEndsRunHoldsForOneWindowOnly) {
     int row = 2, col = 2;
     tk.setListMoveEndsRun(true);
     tk.openDialog(row, col, 16, 50, "", 1);
-    tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection, 0);
+    tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);
     term.keys({key::down, key::enter});
     EXPECT_EQ(tk.runDialog(), 1);
     EXPECT_EQ(tk.lastPressedKey(), key::enter);
@@ -235,14 +235,31 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
          key::enter},
         {"Alt+Ö presses Öffnen", [](ScriptedTerminal& t) { t.alt(static_cast<char>(0x99)); }, 5,
          key::enter},
-        {"ö in the list presses Öffnen", [](ScriptedTerminal& t) { t.key(key::tab).typeUtf8("ö"); },
+        {"ö on a button presses Öffnen",
+         [](ScriptedTerminal& t) {
+             t.keys({key::shiftTab, key::shiftTab}).typeUtf8("ö");
+         },
          5, key::enter},
-        {"Ö in the list presses Öffnen", [](ScriptedTerminal& t) { t.key(key::tab).typeUtf8("Ö"); },
+        {"Ö on a button presses Öffnen",
+         [](ScriptedTerminal& t) {
+             t.keys({key::shiftTab, key::shiftTab}).typeUtf8("Ö");
+         },
          5, key::enter},
         {"o on a button presses Ok", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("o"); }, 4,
          key::enter},
-        {"m in the list focuses the check list",
-         [](ScriptedTerminal& t) { t.key(key::tab).type("m").key(key::escape); }, 3, key::escape},
+        {"m on a button focuses the check list",
+         [](ScriptedTerminal& t) { t.key(key::shiftTab).type("m").key(key::escape); }, 3,
+         key::escape},
+        // A list and a check list take letters to look for an entry.
+        {"o in the list stays in the list",
+         [](ScriptedTerminal& t) { t.key(key::tab).type("o").key(key::enter); }, 2, key::enter},
+        {"ö in the check list stays there",
+         [](ScriptedTerminal& t) {
+             t.keys({key::tab, key::tab}).typeUtf8("ö").key(key::enter);
+         },
+         3, key::enter},
+        {"Alt+O in the list presses Ok", [](ScriptedTerminal& t) { t.key(key::tab).alt('o'); }, 4,
+         key::enter},
         {"Alt+Z goes back to the field",
          [](ScriptedTerminal& t) { t.key(key::tab).alt('z').type("7").key(key::enter); }, 1,
          key::enter},
@@ -259,7 +276,7 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
 
 TEST(HotKeys, LastPressedKeyIsTheKeyThatPressedTheButton) {
     Controls d;
-    d.term.key(key::tab).typeUtf8("ö");
+    d.term.key(key::shiftTab).typeUtf8("ö");
     d.run();
     EXPECT_EQ(d.tk.lastKey(), key::enter);
     EXPECT_EQ(d.tk.lastPressedKey(), typedKey(0x94));
@@ -317,7 +334,7 @@ TEST(TextField, ScrollsWithinItsShownWidth) {
     std::string path = "";
     int row = 1, col = 1;
     tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 40, path);  // shown in 25 columns
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);  // shown in 25 columns
     term.type("abcdefghijklmnopqrstuvwxyz0123");
     EXPECT_THROW(tk.runDialog(), ScriptExhausted);
     EXPECT_EQ(path, "abcdefghijklmnopqrstuvwxyz0123");
@@ -339,7 +356,7 @@ TEST(TextField, ShowsItsStartWithoutTheFocus) {
     std::string path;
     int row = 1, col = 1;
     tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 40, path);
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);
     tk.addButton(4, 2, " ^Ok ");
     term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
     EXPECT_THROW(tk.runDialog(), ScriptExhausted);
@@ -353,7 +370,7 @@ TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
     std::string path = "x";
     int row = 1, col = 1;
     tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 8, path);
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 8, path);
     term.typeUtf8("C:\\ä*ß?.SAV").key(0x0001).key(key::enter);  // Ctrl+A is no character
     tk.runDialog();
     EXPECT_EQ(path, cp("C:\\ä*ß?."));
@@ -369,7 +386,7 @@ TEST(TextField, FieldWidthLimitSetsTheShownWidth) {
     std::string path;
     int row = 1, col = 1;
     tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 'A', 65, path);
+    tk.addTextField(1, 2, "Datei^name", 2, 2, 65, path);
     EXPECT_EQ(tk.screen().attr(3, 34), 0x2F);  // focused, whole text selected
     EXPECT_EQ(tk.screen().attr(3, 35), 0x70);
 }
@@ -384,20 +401,19 @@ TEST(Presenting, BurstOfKeysIsPresentedOnceWhenTheQueueRunsEmpty) {
     EXPECT_EQ(d.term.presentCount(), 1u);
 }
 
-TEST(Presenting, CursorCallbackHearsZeroWhenARunStarts) {
+TEST(Presenting, ARunOnAButtonHidesTheCursorAnEarlierScreenLeftShown) {
     Controls d;
-    std::vector<int> calls;
-    d.tk.setCursorCallback([&](int v) { calls.push_back(v); });
-    d.term.key(key::enter);
-    d.run();
-    d.term.key(key::enter);
-    d.run();
-    EXPECT_EQ(calls, (std::vector<int>{0, 0}));
+    d.tk.focusControl(5);
+    for (int run = 0; run < 2; ++run) {
+        d.tk.screen().cursor = {10, 10, true};
+        d.term.pause().key(key::enter);
+        d.run();
+        EXPECT_FALSE(d.term.lastScreen().cursor.visible) << "run " << run;
+    }
 }
 
-TEST(Presenting, FocusedFieldShowsTheCursorEvenWhenTheCursorCallbackHidesIt) {
+TEST(Presenting, FocusedFieldShowsTheCursorThoughEveryRunStartsWithItHidden) {
     Controls d;
-    d.tk.setCursorCallback([&](int v) { d.tk.screen().cursor.visible = v != 0; });
     EXPECT_THROW(d.run(), ScriptExhausted);
     EXPECT_TRUE(d.term.lastScreen().cursor.visible);
     EXPECT_EQ(d.term.lastScreen().cursor.row, 3);

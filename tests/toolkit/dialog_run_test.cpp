@@ -19,11 +19,11 @@ struct FieldsDialog {
 
     void open() {
         tk.openDialog(row, col, 10, 40, " Werte ", 1);
-        tk.addNumberField(2, 2, "^Erster", 2, 12, 'N', 4, 0, a);   // 1
-        tk.addNumberField(3, 2, "^Zweiter", 3, 12, 'N', 4, 0, b);  // 2
-        tk.addNumberField(4, 2, "^Dritter", 4, 12, 'N', 4, 0, c);  // 3
-        tk.addButton(7, 5, "  ^Ok  ");                             // 4
-        tk.addButton(7, 20, " ^Abbruch ");                         // 5
+        tk.addNumberField(2, 2, "^Erster", 2, 12, 4, a);   // 1
+        tk.addNumberField(3, 2, "^Zweiter", 3, 12, 4, b);  // 2
+        tk.addNumberField(4, 2, "^Dritter", 4, 12, 4, c);  // 3
+        tk.addButton(7, 5, "  ^Ok  ");                     // 4
+        tk.addButton(7, 20, " ^Abbruch ");                 // 5
         tk.enableControl(2, false);
     }
 };
@@ -148,13 +148,12 @@ TEST(DialogRun, EachRunMakesTheFocusedFieldReadyToBeReplacedAgain) {
     EXPECT_EQ(d.a, "9");
 }
 
-TEST(DialogRun, CentresAndWritesThePositionBack) {
+TEST(DialogRun, CentresAndReturnsThePosition) {
     ScriptedTerminal term;
     Toolkit tk(term);
-    int row = 0, col = 0;
-    tk.openDialog(row, col, 18, 54, " Datei ", -1);
-    EXPECT_EQ(row, 4);   // (25 - 18) / 2 + 1
-    EXPECT_EQ(col, 14);  // (80 - 54) / 2 + 1
+    const WindowPosition at = tk.openDialog(0, 0, 18, 54, " Datei ", -1);
+    EXPECT_EQ(at.row, 4);   // (25 - 18) / 2 + 1
+    EXPECT_EQ(at.col, 14);  // (80 - 54) / 2 + 1
 }
 
 TEST(DialogRun, QuitEndsEveryRunAtOnceWithEsc) {
@@ -167,7 +166,7 @@ TEST(DialogRun, QuitEndsEveryRunAtOnceWithEsc) {
     // No more waiting: the script is empty, a wait would throw.
     d.tk.runDialog();
     EXPECT_EQ(d.tk.lastKey(), key::escape);
-    d.tk.runMenuBar();
+    EXPECT_FALSE(d.tk.runMenuBar());
     EXPECT_EQ(d.tk.lastKey(), key::escape);
     EXPECT_EQ(d.tk.messageBox("Fehler", {"Text"}, {" ^Ok "}), 0);
 }

@@ -3,6 +3,8 @@
 // screen beneath coming back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "terminal/terminal_scripted.h"
 #include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
@@ -40,9 +42,9 @@ struct EveryControl {
         tk.setWindowShadow(shadow);
         tk.setListHeight(4);
         tk.openDialog(row, col, 18, 60, " Alles ", 1);
-        tk.addNumberField(2, 2, "^Zahl", 2, 10, 'N', 4, 0, number);            // 1
-        tk.addTextField(3, 2, "^Name", 3, 10, 'A', 40, name);                  // 2
-        tk.addListBox(5, 2, "^Liste", 6, 2, 10, items, selection, 0);          // 3
+        tk.addNumberField(2, 2, "^Zahl", 2, 10, 4, number);                    // 1
+        tk.addTextField(3, 2, "^Name", 3, 10, 40, name);                       // 2
+        tk.addListBox(5, 2, "^Liste", 6, 2, 10, items, selection);             // 3
         tk.addCheckList(5, 20, "^Marken", 6, 20, cp("Rot:Grün:Blau"), marks);  // 4
         tk.addButton(14, 10, "  ^Ok  ");                                       // 5
         tk.addButton(14, 25, cp(" ^Öffnen "));                                 // 6
@@ -172,7 +174,7 @@ TEST(DialogScreen, CloseDialogRestoresExactlyTheCellsBeneathShadowIncluded) {
     std::string text = " 1";
     int row = 0, col = 0;
     tk.openDialog(row, col, 10, 30, " Test ", 1);
-    tk.addNumberField(2, 2, "^Wert", 2, 10, 'N', 4, 0, text);
+    tk.addNumberField(2, 2, "^Wert", 2, 10, 4, text);
     tk.addButton(5, 5, " ^Ok ");
     // A nested window on top, closed first.
     int r2 = 2, c2 = 60;
@@ -204,6 +206,73 @@ TEST(DialogScreen, DrawTextAndDrawFrameAreRelativeToTheWindow) {
     expectCells(s, 4, 45, "┌────────┐", 0x7F);
     expectCells(s, 5, 45, "│", 0x7F);
     expectCells(s, 6, 45, "└────────┘", 0x7F);
+}
+
+TEST(DialogScreen, ScrollBarThumbShowsWhereTheViewStands) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedTerminal&)> script;
+        int thumbRow;  // 0 .. 7 within the list
+    };
+    // The list's rows are screen rows 4 .. 11, its scroll bar in column 15.
+    const auto wheel = [](ScriptedTerminal& t, bool up, int times) {
+        for (int i = 0; i < times; ++i) t.wheel(6, 8, up);
+    };
+    const Case cases[] = {
+        {"at the top", [](ScriptedTerminal&) {}, 0},
+        {"one turn of the wheel leaves the top", [&](ScriptedTerminal& t) { wheel(t, false, 1); },
+         1},
+        {"half way", [&](ScriptedTerminal& t) { wheel(t, false, 20); }, 3},
+        {"the wheel at the end", [&](ScriptedTerminal& t) { wheel(t, false, 50); }, 7},
+        {"one turn back leaves the bottom",
+         [&](ScriptedTerminal& t) {
+             wheel(t, false, 50);
+             wheel(t, true, 1);
+         },
+         6},
+        {"back at the top", [&](ScriptedTerminal& t) { wheel(t, false, 5), wheel(t, true, 5); }, 0},
+        {"End", [](ScriptedTerminal& t) { t.key(key::end); }, 7},
+        // The highlight moves but the view does not: the thumb stays.
+        {"Down within the view",
+         [](ScriptedTerminal& t) {
+             t.keys({key::down, key::down});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        ScriptedTerminal term;
+        Toolkit tk(term);
+        std::vector<std::string> items;
+        for (int i = 1; i <= 131; ++i) items.push_back("Eintrag " + std::to_string(i));
+        int selection = 1;
+        int row = 2, col = 2;
+        tk.openDialog(row, col, 14, 30, "", 1);
+        tk.addListBox(1, 2, "^Liste", 2, 2, 12, items, selection);
+        c.script(term);
+        EXPECT_THROW(tk.runDialog(), ScriptExhausted);
+        std::string bar;
+        for (int r = 4; r <= 11; ++r) bar += term.lastScreen().cell(r, 16).ch == 0xDB ? '#' : '.';
+        std::string expected(8, '.');
+        expected[static_cast<std::size_t>(c.thumbRow)] = '#';
+        EXPECT_EQ(bar, expected) << c.what;
+    }
+}
+
+TEST(DialogScreen, CheckListShowsItsWholeTextsAsFarAsTheWindowHasRoom) {
+    ScriptedTerminal term;
+    Toolkit tk(term);
+    ASSERT_EQ(tk.fieldWidthLimit(), 25);  // a limit for fields; check lists show more
+    int marks = 0;
+    int row = 5, col = 17;
+    tk.openDialog(row, col, 14, 47, "", 1);
+    tk.addCheckList(1, 1, " ", 2, 2,
+                    cp("Schlüssel zum Turm der Hohen Magie:Kurz:") + std::string(60, 'x'), marks);
+    const Screen& s = tk.screen();
+    expectCells(s, 7, 19, "[ ] Schlüssel zum Turm der Hohen Magie", 0x1F);  // the cursor
+    expectCells(s, 8, 19, "[ ] Kurz", 0x70);
+    // The longest item ends at the frame: 4 + 40 columns from window column 2.
+    expectCells(s, 9, 23, std::string(40, 'x'), 0x70);
+    expectCells(s, 9, 63, "║", 0x7F);
 }
 
 }  // namespace

@@ -35,11 +35,9 @@ std::vector<MenuEntry> placeholderRoster() {
 struct MenuFixture {
     ScriptedTerminal term;
     Toolkit tk{term};
-    MenuResultArray result{};
 
     explicit MenuFixture(std::vector<MenuEntry> roster1 = placeholderRoster(),
                          std::vector<MenuEntry> roster2 = placeholderRoster()) {
-        tk.setMenuResultArray(result);
         tk.clearScreen(0x30);
         tk.setMenuBarSettings(MenuBarSettings{});
         tk.setMenuBarTitle("Quorvandel  IV");
@@ -181,37 +179,32 @@ TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
     for (const Case& c : cases) {
         MenuFixture f;
         c.script(f.term);
-        f.tk.runMenuBar();
+        const std::optional<MenuChoice> choice = f.tk.runMenuBar();
         EXPECT_EQ(f.tk.lastKey(), key::enter) << c.how;
-        EXPECT_EQ(f.result[0], c.menu) << c.how;
-        EXPECT_EQ(f.result[1], c.entry) << c.how;
+        ASSERT_TRUE(choice) << c.how;
+        EXPECT_EQ(choice->menu, c.menu) << c.how;
+        EXPECT_EQ(choice->entry, c.entry) << c.how;
     }
 }
 
 TEST(MenuBar, EscAndF10LeaveWithoutChoice) {
     for (KeyCode leave : {key::escape, key::f10}) {
         MenuFixture f;
-        f.result = {7, 7};
         f.term.alt('d').key(key::down).key(leave);
-        f.tk.runMenuBar();
+        EXPECT_FALSE(f.tk.runMenuBar());
         EXPECT_EQ(f.tk.lastKey(), leave);
-        EXPECT_EQ(f.result[0], 7);
-        EXPECT_EQ(f.result[1], 7);
     }
 }
 
 TEST(MenuBar, SeparatorIsNeverChosen) {
     MenuFixture f;
-    f.result = {7, 7};
     // The placeholder roster menu holds only a separator line.
     f.term.alt('p')
         .keys({key::down, key::up, key::end, key::home, key::enter})
         .click(3, 30)
         .key(key::escape);
-    f.tk.runMenuBar();
+    EXPECT_FALSE(f.tk.runMenuBar());
     EXPECT_EQ(f.tk.lastKey(), key::escape);
-    EXPECT_EQ(f.result[0], 7);
-    EXPECT_EQ(f.result[1], 7);
 }
 
 TEST(MenuBar, SeparatorOnlyMenuShowsOneLineWhateverKeysMove) {
@@ -231,18 +224,14 @@ TEST(MenuBar, LiteralRosterNamesShowZeroAsBlankAndHaveNoHotKey) {
         roster.push_back({name, false, true});
     }
     MenuFixture f(roster);
-    f.result = {7, 7};
     f.term.alt('p').type("h").keys({key::down, key::down});
-    const Screen& s = f.waitingScreen();
+    const Screen& s = f.waitingScreen();  // "h" chose nothing: the bar still waits
     expectRow(s, 3, {{28, " Held1^          ", 0x70}});
     expectRow(s, 5, {{27, "│", 0x78}, {28, "                  ", 0x0F}, {46, "│", 0x78}});
-    EXPECT_EQ(f.result[0], 7);  // "h" chose nothing
 
     MenuFixture g(roster);
     g.term.alt('p').keys({key::down, key::down, key::enter});
-    g.tk.runMenuBar();
-    EXPECT_EQ(g.result[0], 2);
-    EXPECT_EQ(g.result[1], 3);
+    EXPECT_EQ(g.tk.runMenuBar(), (MenuChoice{2, 3}));
 }
 
 TEST(MenuBar, EmptyEntriesAreLeftOutAndSeparatorsCounted) {
@@ -252,16 +241,12 @@ TEST(MenuBar, EmptyEntriesAreLeftOutAndSeparatorsCounted) {
         "^M",
         {{"^Eins", false, false}, {"", false, false}, {"", true, false}, {"^Zwei", false, false}});
     f.term.alt('m').type("z");
-    f.tk.runMenuBar();
-    EXPECT_EQ(f.result[0], 1);
-    EXPECT_EQ(f.result[1], 3);
+    EXPECT_EQ(f.tk.runMenuBar(), (MenuChoice{1, 3}));
 }
 
 TEST(MenuBar, PullDownLongerThanTheScreenScrollsWithinRow24) {
     ScriptedTerminal term;
     Toolkit tk(term);
-    MenuResultArray result{};
-    tk.setMenuResultArray(result);
     tk.setMenuBarTitle("T");
     std::vector<MenuEntry> many;
     for (int i = 1; i <= 30; ++i) many.push_back({"Eintrag " + std::to_string(i), false, true});
@@ -274,8 +259,7 @@ TEST(MenuBar, PullDownLongerThanTheScreenScrollsWithinRow24) {
     EXPECT_EQ(s.attr(23, 6), 0x0F);
     EXPECT_EQ(textAt(s, 24, 5, 1), "└");
     term.click(3, 8);
-    tk.runMenuBar();
-    EXPECT_EQ(result[1], 10);
+    EXPECT_EQ(tk.runMenuBar(), (MenuChoice{1, 10}));
 }
 
 TEST(MenuBar, ClosingThePullDownRestoresTheScreenBeneath) {
@@ -298,22 +282,17 @@ TEST(MenuBar, ClickOutsideClosesAndClickOnTitleOpens) {
 TEST(MenuBar, QuitWhileAPullDownIsOpenLeavesWithEscAndClosesIt) {
     MenuFixture f;
     const Screen before = f.tk.screen();
-    f.result = {7, 7};
     f.term.alt('d').key(key::down).quit();
-    f.tk.runMenuBar();
+    EXPECT_FALSE(f.tk.runMenuBar());
     EXPECT_TRUE(f.tk.quitRequested());
     EXPECT_EQ(f.tk.lastKey(), key::escape);
-    EXPECT_EQ(f.result[0], 7);
     EXPECT_TRUE(test::sameCells(f.tk.screen(), before));
 }
 
-TEST(MenuBar, CursorCallbackIsToldToHideWhenTheBarWaits) {
+TEST(MenuBar, TheCursorLeftShownByAnEarlierScreenIsHiddenWhenTheBarWaits) {
     MenuFixture f;
-    std::vector<int> calls;
-    f.tk.setCursorCallback([&](int v) { calls.push_back(v); });
-    f.term.key(key::escape);
-    f.tk.runMenuBar();
-    EXPECT_EQ(calls, std::vector<int>{0});
+    f.tk.screen().cursor = {10, 10, true};
+    EXPECT_FALSE(f.waitingScreen().cursor.visible);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Finding a list entry by typing its first letters, as list boxes do in every
+// desktop toolkit: a letter moves to the next entry that starts with it (again
+// and again, one entry further each time); letters typed in quick succession
+// spell a longer prefix. Case does not matter, umlauts included.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "screen/terminal.h"
+
+namespace q4 {
+
+class TypeAhead {
+  public:
+    // Letters closer together than this continue the prefix.
+    static constexpr std::chrono::milliseconds pauseThatStartsAgain{1000};
+
+    using ItemText = std::function<std::string_view(int item)>;  // items 1..count
+
+    // The entry `typed` (a code page 437 character) at `when` leads to, searching
+    // the `count` items from `current` on and wrapping; 0 when none matches, and
+    // the highlight then stays where it is.
+    int find(std::uint8_t typed, Terminal::Clock::time_point when, int count, int current,
+             const ItemText& text);
+
+  private:
+    std::string prefix_;  // upper case
+    Terminal::Clock::time_point last_{};
+};
+
+// True when a key types a character that searches a list (not a blank, not a
+// control character).
+bool searchesList(KeyCode key);
+
+}  // namespace q4
