@@ -14,6 +14,16 @@ trap 'rm -rf "$logs"' EXIT
 summary=""
 failed=0
 
+# The processes still running a program of build directory DIR, as "pid command".
+left_running() {
+  root=$(cd "$1" && pwd)/
+  for p in /proc/[0-9]*; do
+    cmd=$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null) || continue
+    exe=$(readlink "$p/exe" 2>/dev/null)
+    case "$exe $cmd" in *"$root"*) echo "${p#/proc/} $cmd" ;; esac
+  done
+}
+
 # ctest in DIR with the remaining arguments; sets result and detail from its output.
 run_ctest() {
   dir=$1; shift
@@ -24,6 +34,12 @@ run_ctest() {
   total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   skipped=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
   nskipped=$(echo $skipped | wc -w)
+  left=$(left_running "$dir")
+  if [ -n "$left" ]; then  # tests must end what they start; end them, and say so
+    echo "$left" | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
+    notes="$(echo "$left" | sed 's/^/             left running: /')
+"
+  fi
   if [ $status -ne 0 ]; then
     result=failed detail=$(sed -n 's/.*\(tests passed, [0-9]* tests failed out of [0-9]*\).*/\1/p' "$log" | tail -n 1)
     [ -n "$detail" ] || detail="ctest ended with status $status"
@@ -42,6 +58,9 @@ run_ctest() {
     done
   else
     result=passed detail="${total:-?} tests, 0 skipped"
+  fi
+  if [ -n "$left" ]; then
+    result=failed detail="$detail; $(echo "$left" | wc -l) processes of the tests were left running"
   fi
 }
 
