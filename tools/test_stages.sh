@@ -24,13 +24,17 @@ left_running() {
   done
 }
 
+# Runs a command with its output shown as it comes and kept in $log; sets status.
+logged() {
+  { "$@"; echo $? >"$logs/status"; } 2>&1 | tee "$log"
+  status=$(cat "$logs/status")
+}
+
 # ctest in DIR with the remaining arguments; sets result and detail from its output.
 run_ctest() {
   dir=$1; shift
   log="$logs/ctest.log"
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@") >"$log" 2>&1
-  status=$?
-  cat "$log"
+  logged ctest --test-dir "$dir" --output-on-failure -j "$JOBS" "$@"
   total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   skipped=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$log" | tr '\n' ' ')
   nskipped=$(echo $skipped | wc -w)
@@ -40,24 +44,32 @@ run_ctest() {
     notes="$(echo "$left" | sed 's/^/             left running: /')
 "
   fi
-  if [ $status -ne 0 ]; then
-    result=failed detail=$(sed -n 's/.*\(tests passed, [0-9]* tests failed out of [0-9]*\).*/\1/p' "$log" | tail -n 1)
-    [ -n "$detail" ] || detail="ctest ended with status $status"
-  elif [ "$nskipped" -gt 0 ]; then
-    result=skipped detail="${total:-?} tests, $nskipped skipped"
-    # why, from each skipped test's output (ctest shows it for failures only)
-    for name in $skipped; do
-      why=$(awk -v t="$name" '
-        $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == t { on = 1; next }
-        on && /^<end of output>/ { exit }
-        on && after { print "             " t ": " $0; after = 0 }
-        on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "             " t ": " $0 }
-        on && /: Skipped$/ { after = 1 }' "$dir/Testing/Temporary/LastTest.log")
-      [ -n "$why" ] && notes="$notes$why
+  failures=$(sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log")
+  [ -n "$failures" ] && notes="$notes$(echo "$failures" | sed 's/^/             failed: /')
 "
-    done
+  # why each was skipped, from its output (ctest shows the output of failures only)
+  for name in $skipped; do
+    why=$(awk -v t="$name" '
+      $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == t { on = 1; next }
+      on && /^<end of output>/ { exit }
+      on && after { print "             " t ": " $0; after = 0 }
+      on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "             " t ": " $0 }
+      on && /: Skipped$/ { after = 1 }' "$dir/Testing/Temporary/LastTest.log")
+    [ -n "$why" ] && notes="$notes$why
+"
+  done
+  detail="${total:-?} tests, $nskipped skipped"
+  if [ "$status" -ne 0 ]; then
+    result=failed
+    if [ -n "$failures" ]; then
+      detail="$(echo "$failures" | grep -c .) of ${total:-?} tests failed, $nskipped skipped"
+    else
+      detail="ctest ended with status $status"
+    fi
+  elif [ "$nskipped" -gt 0 ]; then
+    result=skipped
   else
-    result=passed detail="${total:-?} tests, 0 skipped"
+    result=passed
   fi
   if [ -n "$left" ]; then
     result=failed detail="$detail; $(echo "$left" | wc -l) processes of the tests were left running"
@@ -79,15 +91,15 @@ stage_asan() {
   ./tools/configure.sh "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DQ4_SANITIZE=ON -DBUILD_TESTING=ON &&
     cmake --build "$ASAN_BUILD" -j "$JOBS" ||
     { result=failed detail="the build failed"; return; }
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ASAN_BUILD" -E '^e2e_'
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  run_ctest "$ASAN_BUILD" -E '^e2e_'
+  unset ASAN_OPTIONS UBSAN_OPTIONS
 }
 
 # A script that exits 0 (passed), 77 (skipped, its last line says why) or else (failed).
 run_script() {
   log="$logs/script.log"
-  "$@" >"$log" 2>&1
-  status=$?
-  cat "$log"
+  logged "$@"
   # its last line, without the "name: FAILED:" the summary says already
   detail=$(tail -n 1 "$log" | sed -E 's/^[a-z]+: ((FAILED|SKIPPED): )?//')
   case $status in
@@ -110,6 +122,10 @@ stage_format() {
 deps_ok=true
 CI= ./tools/check_deps.sh test || deps_ok=false  # what CI must not skip, the stages judge
 for stage in "$@"; do
+  case $stage in
+    release | asan | fuzz | format) ;;
+    *) echo "usage: $0 STAGE... (release asan fuzz format)" >&2; exit 2 ;;
+  esac
   echo "== $stage"
   notes=""
   "stage_$stage"
