@@ -109,6 +109,18 @@ def first_character(save):
     raise RuntimeError("the demo saved game has no character")
 
 
+def memory(p):
+    """The counters, with Private_Dirty: heap, stack and written data, which no other
+    process shares (Private_Clean is no measure: it counts library pages that no other
+    running process happens to map)."""
+    counters = p.counters()
+    with open("/proc/%d/smaps_rollup" % p.pid) as f:
+        for line in f:
+            if line.startswith("Private_Dirty:"):
+                counters["private_dirty_kib"] = int(line.split()[1])
+    return counters
+
+
 def q4edit_session(q4, save, idle_s, esc_runs):
     out = {}
     with spawn(q4) as p:
@@ -136,7 +148,7 @@ def q4edit_session(q4, save, idle_s, esc_runs):
         step(p, alt("d"), "Beenden")
         step(p, "ö".encode(), "Datei Öffnen")
         out["idle_filedialog"] = p.idle(idle_s)
-        out["memory"] = p.counters()
+        out["memory"] = memory(p)
     return out
 
 
@@ -146,7 +158,7 @@ def dialog_session(dlg, idle_s, esc_runs):
         p.read_until_quiet(100, 5000)
         out["idle_bar"] = p.idle(idle_s)
         out["down_pulldown"] = downs(p, 10)
-        out["memory"] = p.counters()
+        out["memory"] = memory(p)
     lat = []
     for _ in range(esc_runs):
         with spawn(dlg) as p:
@@ -229,6 +241,9 @@ def table(starts, q4s, dls, runs, idle_s):
                  verdict(q4_mem["hwm_kib"] <= dl_mem["hwm_kib"])))
     rows.append(("proportional memory (Pss: shared pages divided among their users)",
                  "%d KiB" % q4_mem["pss_kib"], "%d KiB" % dl_mem["pss_kib"], "", "", ""))
+    rows.append(("private memory (Private_Dirty: heap, stack, written data)",
+                 "%d KiB" % q4_mem["private_dirty_kib"], "%d KiB" % dl_mem["private_dirty_kib"], "",
+                 "≤ dialog", verdict(q4_mem["private_dirty_kib"] <= dl_mem["private_dirty_kib"])))
     for key, what in (("idle_bar", "menu bar, nothing open"), ("idle_pulldown", "menu bar, pull-down open"),
                       ("idle_editor", "weapon editor"), ("idle_filedialog", "file dialog")):
         q = q4s.get(key)
@@ -282,6 +297,7 @@ def main():
     work = tempfile.mkdtemp(prefix="q4bench-")
     try:
         subjects = prepare(os.path.abspath(args.build), work, args.q4edit and os.path.abspath(args.q4edit))
+        os.sync()  # a binary written moments ago counts its pages as private dirty until then
         starts = {name: [] for name in subjects}
         for _ in range(args.runs):  # interleaved, so the machine's noise falls on all alike
             for name, subject in subjects.items():

@@ -1,6 +1,8 @@
-// Random keys and mouse events into a dialog with every kind of control and into
+// Random keys, mouse events, pastes and pauses into a dialog with every kind of control and into
 // the menu bar: nothing may crash, and the bound variables stay within what the
 // controls allow (field lengths, list selections, check-list bits).
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +29,8 @@ void require(bool ok) {
 // Two bytes make one event: a kind and a value.
 void feed(ScriptedTerminal& term, const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const std::uint8_t kind = data[i] % 6;
+        const std::size_t left = size - i;
+        const std::uint8_t kind = data[i] % 8;
         const std::uint8_t value = data[i + 1];
         switch (kind) {
             case 0:
@@ -45,8 +48,17 @@ void feed(ScriptedTerminal& term, const std::uint8_t* data, std::size_t size) {
             case 4:
                 term.doubleClick(1 + value % 25, 1 + (value * 13) % 80);
                 break;
-            default:
+            case 5:
                 term.wheel(1 + value % 25, 1 + (value * 3) % 80, value & 1);
+                break;
+            case 6:
+                // A few bytes of the input itself, so pastes hold any code page 437 text.
+                term.paste(std::string(reinterpret_cast<const char*>(data + i),
+                                       std::min<std::size_t>(left, value % 8)));
+                break;
+            default:
+                // Long enough pauses reset the lists' type-ahead prefix.
+                term.pause(std::chrono::milliseconds(value * 8));
                 break;
         }
     }

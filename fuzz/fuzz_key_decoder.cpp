@@ -1,6 +1,8 @@
 // Random terminal input, cut into random reads with random pauses, through the
-// KeyDecoder: nothing may crash, every event is well formed, and once the delay
-// has passed in silence nothing is left pending.
+// KeyDecoder: nothing may crash, every event is well formed (pasted text comes in
+// bounded pieces), and once the delays have passed in silence nothing is left
+// pending.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,9 @@ void check(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::quit:
                 break;
+            case InputEvent::Type::paste:
+                require(!e.text.empty() && e.text.size() <= KeyDecoder::pasteChunk + 16);
+                break;
             case InputEvent::Type::mouse:
                 require(e.mouse.button >= MouseEvent::Button::left &&
                         e.mouse.button <= MouseEvent::Button::wheelDown);
@@ -45,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const KeyDecoder::Duration pause{data[i + 1] % 64};
         const std::string_view bytes(reinterpret_cast<const char*>(data + i + 2), length);
         check(decoder.feed(bytes, pause));
-        if (const auto limit = decoder.sleepLimit()) require(*limit <= KeyDecoder::escapeDelay);
+        if (const auto limit = decoder.sleepLimit()) {
+            require(*limit <= std::max(KeyDecoder::escapeDelay, KeyDecoder::pasteSilence));
+        }
         i += 2 + length;
     }
-    check(decoder.silence(KeyDecoder::escapeDelay));
+    check(decoder.silence(KeyDecoder::pasteSilence));  // ends an Esc and a paste alike
     require(!decoder.sequencePending());
     require(!decoder.sleepLimit().has_value());
     return 0;

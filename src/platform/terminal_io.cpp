@@ -17,7 +17,7 @@ namespace q4 {
 namespace {
 
 // State the signal handlers touch: plain data, written before they are installed.
-volatile sig_atomic_t quitFlag = 0;
+volatile sig_atomic_t quitFlag = 0;  // the quit signal's number
 volatile sig_atomic_t resizeFlag = 0;
 volatile sig_atomic_t suspendFlag = 0;
 volatile sig_atomic_t resumedFlag = 0;
@@ -53,7 +53,7 @@ void onWakeSignal(int sig) {
             resumedFlag = 1;
             break;
         default:
-            quitFlag = 1;
+            quitFlag = sig;
             break;
     }
     if (wakeWrite >= 0) {
@@ -84,6 +84,14 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* previou
     sigaction(sig, &action, previous);
 }
 
+// Output already written is sent with the modes it was written under.
+bool setModes(int fd, const struct termios& modes) {
+    while (tcsetattr(fd, TCSADRAIN, &modes) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
 void drainPipe() {
     std::array<char, 64> buffer{};
     while (::read(wakeRead, buffer.data(), buffer.size()) > 0) {
@@ -92,10 +100,14 @@ void drainPipe() {
 
 // Clears only a set flag, so a signal arriving between the test and the clear
 // is never lost (at worst two signals count as one).
+int takeValue(volatile sig_atomic_t& flag) {
+    const int value = flag;
+    if (value != 0) flag = 0;
+    return value;
+}
+
 bool takeFlag(volatile sig_atomic_t& flag) {
-    if (flag == 0) return false;
-    flag = 0;
-    return true;
+    return takeValue(flag) != 0;
 }
 
 }  // namespace
@@ -145,6 +157,22 @@ TerminalIo::~TerminalIo() {
 
 bool TerminalIo::isTerminal() const {
     return ::isatty(inputFd_) == 1 && ::isatty(outputFd_) == 1;
+}
+
+bool TerminalIo::enterProgramModes() {
+    if (!haveSavedModes) return false;
+    struct termios modes = savedModes;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_lflag |= NOFLSH;  // Ctrl+C must not throw away keys typed ahead of it
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return setModes(inputFd_, modes);
+}
+
+void TerminalIo::restoreModes() {
+    if (haveSavedModes) setModes(inputFd_, savedModes);
 }
 
 TerminalIo::Wake TerminalIo::wait(std::optional<std::chrono::milliseconds> timeout) {
@@ -199,7 +227,8 @@ bool TerminalIo::write(std::string_view bytes) {
 
 TerminalIo::Signals TerminalIo::takeSignals() {
     Signals s;
-    s.quit = takeFlag(quitFlag);
+    s.quitSignal = takeValue(quitFlag);
+    s.quit = s.quitSignal != 0;
     s.resize = takeFlag(resizeFlag);
     s.suspend = takeFlag(suspendFlag);
     s.resumed = takeFlag(resumedFlag);
@@ -236,6 +265,19 @@ void TerminalIo::drainInput(std::chrono::milliseconds quiet, std::chrono::millis
         if (::read(inputFd_, buffer.data(), buffer.size()) <= 0) break;
     }
     if (::isatty(inputFd_) == 1) tcflush(inputFd_, TCIFLUSH);
+}
+
+void endBySignal(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);  // not reached for the signals that end a process
 }
 
 }  // namespace q4

@@ -1,8 +1,9 @@
 #pragma once
 // The system calls of a full-screen terminal program, kept here so that the
-// terminal back end itself makes none: signals through a self-pipe, sleeping in
-// poll() until a byte or a signal arrives, reading the input, the window size,
-// stopping for Ctrl+Z, and a crash handler that puts the terminal back.
+// terminal back end itself makes none: the terminal's modes, signals through a
+// self-pipe, sleeping in poll() until a byte or a signal arrives, reading the
+// input, the window size, stopping for Ctrl+Z, a crash handler that puts the
+// terminal back, and ending by the signal that asked the program to end.
 //
 // Handlers only set a flag and write a byte into the pipe; the program's loop
 // does the work. One TerminalIo per process.
@@ -26,6 +27,14 @@ class TerminalIo {
 
     bool isTerminal() const;
 
+    // The program's modes: keys unbuffered and not echoed, Ctrl+C, Ctrl+Z and
+    // Ctrl+Backslash still signals, no CR/LF translation, and no XON/XOFF flow
+    // control (a reflexive Ctrl+S must not freeze the screen). False when the
+    // terminal refused them.
+    bool enterProgramModes();
+    // The modes the terminal had when this TerminalIo was made.
+    void restoreModes();
+
     enum class Wake { input, signal, timeout, failed };
     // Sleeps until input is readable, a signal arrived or the time-out (if any) ran
     // out; `failed` when waiting itself failed (the program cannot go on reading).
@@ -42,6 +51,7 @@ class TerminalIo {
 
     struct Signals {
         bool quit = false;     // SIGINT, SIGTERM, SIGQUIT, SIGHUP
+        int quitSignal = 0;    // which of them (the last one), 0 for none
         bool resize = false;   // SIGWINCH
         bool suspend = false;  // SIGTSTP (Ctrl+Z)
         bool resumed = false;  // SIGCONT
@@ -73,5 +83,10 @@ class TerminalIo {
     int inputFd_;
     int outputFd_;
 };
+
+// Ends the process by `sig` with its default action (a shell then reports, say,
+// 130 after Ctrl+C), as a program that never caught it would have ended. Call it
+// once the terminal is put back; it does not return.
+[[noreturn]] void endBySignal(int sig);
 
 }  // namespace q4

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/posix_file_services.h"
+#include "platform/terminal_io.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/file_commands.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
             break;
     }
 
-    bool quitBySignal = false;
+    bool quitRequested = false;
+    int quitSignal = 0;
     try {
         CursesTerminal terminal;
         Toolkit toolkit(terminal);
@@ -40,11 +42,15 @@ int main(int argc, char** argv) {
             openSavedGame(app, commandLine.file);
         }
         commandLoop(app, commandMenus());
-        quitBySignal = toolkit.quitRequested();
+        quitRequested = toolkit.quitRequested();
+        quitSignal = terminal.quitSignal();
     } catch (
         const std::exception& e) {  // no usable terminal (the text says why in German), or worse
         std::fprintf(stderr, "q4edit: %s\n", e.what());
         return 1;
     }  // the terminal is restored when `terminal` goes
-    return quitBySignal ? 1 : 0;
+
+    // Ended by a signal: by that same signal, so a shell shows 130 after Ctrl+C.
+    if (quitSignal != 0) endBySignal(quitSignal);
+    return quitRequested ? 1 : 0;  // the terminal went away
 }

@@ -136,11 +136,31 @@ bool isFinalByte(char c) {
     return (c >= 0x40 && c <= 0x7E) || c == '$';
 }
 
+constexpr std::string_view pasteStart = "\x1b[200~";
+constexpr std::string_view pasteEnd = "\x1b[201~";
+
+// Bytes whose meaning no terminal entry may change: typed text, and alone the
+// keys every dialog relies on.
+bool takesTerminalKey(std::string_view bytes) {
+    if (bytes.empty()) return false;
+    const auto first = static_cast<std::uint8_t>(bytes[0]);
+    if (first >= 0x20 && first <= 0x7E) return false;
+    if (bytes.size() > 1) return true;
+    return first != 0x0D && first != 0x0A && first != 0x09 && first != esc && first != 0x03;
+}
+
 }  // namespace
+
+KeyDecoder::KeyDecoder(Text text, std::vector<KeyString> terminalKeys) : text_(text) {
+    for (KeyString& k : terminalKeys) {
+        if (k.key != 0 && takesTerminalKey(k.bytes)) terminalKeys_.push_back(std::move(k));
+    }
+}
 
 std::vector<InputEvent> KeyDecoder::feed(std::string_view bytes, Duration sinceLastByte) {
     std::vector<InputEvent> out;
-    if (!pending_.empty() && sinceLastByte >= escapeDelay) decode(true, out);
+    endPasteAfter(sinceLastByte, out);
+    if (!pending_.empty() && !inPaste_ && sinceLastByte >= escapeDelay) decode(true, out);
     now_ += sinceLastByte;
     silentFor_ = Duration{0};
     pending_.append(bytes);
@@ -151,11 +171,13 @@ std::vector<InputEvent> KeyDecoder::feed(std::string_view bytes, Duration sinceL
 std::vector<InputEvent> KeyDecoder::silence(Duration sinceLastByte) {
     std::vector<InputEvent> out;
     silentFor_ = sinceLastByte;
-    if (!pending_.empty() && sinceLastByte >= escapeDelay) decode(true, out);
+    endPasteAfter(sinceLastByte, out);
+    if (!pending_.empty() && !inPaste_ && sinceLastByte >= escapeDelay) decode(true, out);
     return out;
 }
 
 std::optional<KeyDecoder::Duration> KeyDecoder::sleepLimit() const {
+    if (inPaste_) return std::max(pasteSilence - silentFor_, Duration{0});
     if (pending_.empty()) return std::nullopt;
     return std::max(escapeDelay - silentFor_, Duration{0});
 }
@@ -163,13 +185,103 @@ std::optional<KeyDecoder::Duration> KeyDecoder::sleepLimit() const {
 void KeyDecoder::decode(bool final, std::vector<InputEvent>& out) {
     std::size_t pos = 0;
     while (pos < pending_.size()) {
-        std::size_t used = 0;
-        if (parseOne(std::string_view(pending_).substr(pos), final, used, out) == Parse::needMore) {
-            break;
+        if (inPaste_) {
+            pos = takePaste(pos, out);
+            if (inPaste_) break;  // the end marker is still to come
+            continue;
         }
+        const std::string_view rest = std::string_view(pending_).substr(pos);
+        if (rest.starts_with(pasteStart)) {
+            inPaste_ = true;
+            pos += pasteStart.size();
+            continue;
+        }
+        std::size_t used = 0;
+        Parse p = parseTerminalKey(rest, final, used, out);
+        if (p == Parse::done && used == 0) p = parseOne(rest, final, used, out);
+        if (p == Parse::needMore) break;
         pos += used;
     }
     pending_.erase(0, pos);
+}
+
+// The longest of the terminal's key strings at the start of `bytes`; `used` 0 when
+// none is there (the built-in table decides), needMore while one may still come.
+KeyDecoder::Parse KeyDecoder::parseTerminalKey(std::string_view bytes, bool final,
+                                               std::size_t& used,
+                                               std::vector<InputEvent>& out) const {
+    used = 0;
+    const KeyString* match = nullptr;
+    bool longerMayCome = false;
+    for (const KeyString& k : terminalKeys_) {
+        if (bytes.starts_with(k.bytes)) {
+            if (match == nullptr || k.bytes.size() > match->bytes.size()) match = &k;
+        } else if (!final && k.bytes.starts_with(bytes)) {
+            longerMayCome = true;
+        }
+    }
+    if (longerMayCome) return Parse::needMore;
+    if (match != nullptr) {
+        used = match->bytes.size();
+        emitKey(out, match->key);
+    }
+    return Parse::done;
+}
+
+// Pasted bytes from `pos` up to the end marker; returns where decoding goes on.
+std::size_t KeyDecoder::takePaste(std::size_t pos, std::vector<InputEvent>& out) {
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    const std::size_t end = rest.find(pasteEnd);
+    if (end != std::string_view::npos) {
+        pasted_.append(rest.substr(0, end));
+        flushPaste(true, out);
+        inPaste_ = false;
+        return pos + end + pasteEnd.size();
+    }
+    // Keep back what may be the start of an end marker split across reads.
+    std::size_t keep = 0;
+    for (std::size_t n = std::min(rest.size(), pasteEnd.size() - 1); n > 0; --n) {
+        if (pasteEnd.starts_with(rest.substr(rest.size() - n))) {
+            keep = n;
+            break;
+        }
+    }
+    pasted_.append(rest.substr(0, rest.size() - keep));
+    if (pasted_.size() >= pasteChunk) flushPaste(false, out);
+    return pending_.size() - keep;
+}
+
+// Hands on the pasted text as code page 437 without line ends or other control
+// bytes; unless `all`, a character cut off at the end waits for its other bytes.
+void KeyDecoder::flushPaste(bool all, std::vector<InputEvent>& out) {
+    std::string text;
+    std::size_t pos = 0;
+    while (pos < pasted_.size()) {
+        const std::string_view rest = std::string_view(pasted_).substr(pos);
+        const auto byte = static_cast<std::uint8_t>(rest[0]);
+        if (byte < 0x20 || byte == 0x7F) {
+            ++pos;
+            continue;
+        }
+        std::size_t used = 0;
+        int c = -1;
+        if (parseChar(rest, all, used, c) == Parse::needMore) break;
+        if (c >= 0) text += static_cast<char>(c);
+        pos += used;
+    }
+    pasted_.erase(0, pos);
+    if (!text.empty()) out.push_back(InputEvent::ofPaste(std::move(text)));
+}
+
+// A paste that stays silent this long lost its end marker: what came is the paste,
+// and what comes next is typed again.
+void KeyDecoder::endPasteAfter(Duration silence, std::vector<InputEvent>& out) {
+    if (!inPaste_ || silence < pasteSilence) return;
+    pasted_ += pending_;
+    pending_.clear();
+    flushPaste(true, out);
+    pasted_.clear();
+    inPaste_ = false;
 }
 
 KeyDecoder::Parse KeyDecoder::parseOne(std::string_view bytes, bool final, std::size_t& used,

@@ -50,10 +50,26 @@ void appendSgr(std::string& out, const std::vector<std::string>& pieces) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
-    for (int c = 0; c < 256; ++c) {
-        if (codes_.foreground) foregrounds_[c] = codes_.foreground(c);
-        if (codes_.background) backgrounds_[c] = codes_.background(c);
+    foregrounds_.fill(codes_.foreground);
+    backgrounds_.fill(codes_.background);
+    for (std::size_t ch = 0; ch < glyphs_.size(); ++ch) {
+        glyphs_[ch] = glyphOf(static_cast<std::uint8_t>(ch));
     }
+}
+
+void ScreenWriter::ColourSequences::fill(const std::function<std::string(int colour)>& make) {
+    bytes_.clear();
+    for (std::size_t c = 0; c < 256; ++c) {
+        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
+        if (make && bytes_.size() < 0xFF00) bytes_ += make(static_cast<int>(c));
+    }
+    starts_[256] = static_cast<std::uint16_t>(bytes_.size());
+    bytes_.shrink_to_fit();
+}
+
+std::string_view ScreenWriter::ColourSequences::operator[](int colour) const {
+    const auto c = static_cast<std::size_t>(colour & 0xFF);
+    return std::string_view(bytes_).substr(starts_[c], starts_[c + 1] - starts_[c]);
 }
 
 void ScreenWriter::forget() {
@@ -62,6 +78,11 @@ void ScreenWriter::forget() {
     lineDrawingKnown_ = false;
     row_ = col_ = -1;
     cursorVisible_ = -1;
+}
+
+ScreenWriter::Glyph::Glyph(std::string_view s, bool lineDrawing)
+    : size(static_cast<std::uint8_t>(std::min(s.size(), bytes.size()))), lineDrawing(lineDrawing) {
+    std::copy_n(s.begin(), size, bytes.begin());
 }
 
 ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
@@ -75,6 +96,15 @@ ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
     const char c = codes_.lineDrawing[static_cast<std::size_t>(shape)];
     if (c != 0) return {std::string(1, c), true};
     return {std::string(1, plainLine(shape)), false};
+}
+
+ScreenWriter::Pen ScreenWriter::pen(const Drawn& d) const {
+    return {colour::styleFor(d.attr, codes_.depth, d.greyPalette), glyph(d).lineDrawing};
+}
+
+// The same bytes in the same pen, whatever the character codes were.
+bool ScreenWriter::looksAlike(const Drawn& a, const Drawn& b) const {
+    return a.valid && b.valid && glyph(a) == glyph(b) && samePen(pen(a), pen(b));
 }
 
 bool ScreenWriter::samePen(const Pen& a, const Pen& b) const {
@@ -100,10 +130,10 @@ void ScreenWriter::setPen(std::string& out, const Pen& pen) {
     if (want.bold && !pen_.style.bold) sgr.push_back(codes_.bold);
     if (want.reverse && !pen_.style.reverse) sgr.push_back(codes_.reverse);
     if (want.foreground >= 0 && want.foreground != pen_.style.foreground) {
-        sgr.push_back(foregrounds_[want.foreground & 0xFF]);
+        sgr.emplace_back(foregrounds_[want.foreground & 0xFF]);
     }
     if (want.background >= 0 && want.background != pen_.style.background) {
-        sgr.push_back(backgrounds_[want.background & 0xFF]);
+        sgr.emplace_back(backgrounds_[want.background & 0xFF]);
     }
     appendSgr(out, sgr);
     pen_.style = want;
@@ -127,8 +157,8 @@ void ScreenWriter::moveTo(std::string& out, int row, int col) {
 }
 
 void ScreenWriter::writeCell(std::string& out, const Drawn& cell) {
-    setPen(out, cell.pen);
-    out += cell.glyph;
+    setPen(out, pen(cell));
+    out += glyph(cell).view();
     if (++col_ >= terminalCols_) row_ = col_ = -1;  // a pending wrap: position unsure
 }
 
@@ -166,12 +196,10 @@ std::string ScreenWriter::repaint(const Screen& screen, const TerminalLayout& la
             }
         }
         const auto commonest = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
-        const Drawn blank{
-            " ",
-            {colour::styleFor(static_cast<std::uint8_t>(commonest), codes_.depth, greyPalette)},
-            true};
-        if (blanks[commonest] > 0 && !blank.pen.style.reverse && blank.pen.style.background >= 0) {
-            setPen(out, blank.pen);
+        const Drawn blank{' ', static_cast<std::uint8_t>(commonest), greyPalette, true};
+        const Pen blankPen = pen(blank);
+        if (blanks[commonest] > 0 && !blankPen.style.reverse && blankPen.style.background >= 0) {
+            setPen(out, blankPen);
             out += codes_.clearScreen;
             drawn_.assign(static_cast<std::size_t>(Screen::rows * Screen::cols), blank);
             row_ = col_ = 0;
@@ -189,17 +217,12 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
     drawn_.resize(static_cast<std::size_t>(Screen::rows * Screen::cols));
     const auto wanted = [&](int row, int col) {
         const Cell cell = screen.cell(row, col);
-        Glyph g = glyphOf(cell.ch);
-        return Drawn{std::move(g.bytes),
-                     Pen{colour::styleFor(cell.attr, codes_.depth, greyPalette), g.lineDrawing},
-                     true};
+        return Drawn{cell.ch, cell.attr, greyPalette, true};
     };
     const auto index = [](int row, int col) {
         return static_cast<std::size_t>((row - 1) * Screen::cols + (col - 1));
     };
-    const auto shows = [&](const Drawn& d, std::size_t i) {
-        return drawn_[i].valid && drawn_[i].glyph == d.glyph && samePen(drawn_[i].pen, d.pen);
-    };
+    const auto shows = [&](const Drawn& d, std::size_t i) { return looksAlike(drawn_[i], d); };
     const bool canErase = codes_.eraseChars && codes_.backgroundColourErase;
 
     for (int row = 1; row <= layout.shownRows; ++row) {
@@ -207,23 +230,24 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
         for (int col = 1; col <= Screen::cols; ++col) {
             const Drawn want = wanted(row, col);
             if (shows(want, index(row, col))) continue;
+            const Pen wantPen = pen(want);
             const int tc = col - 1 + layout.colOffset;
             if (!codes_.writeLastCell && tr == terminalRows - 1 && tc == terminalCols - 1) continue;
 
             // A run of equal blanks: erased in one sequence where that is shorter.
-            if (canErase && want.glyph == " " && want.pen.style.background >= 0 &&
-                !want.pen.style.reverse) {
+            if (canErase && glyph(want).view() == " " && wantPen.style.background >= 0 &&
+                !wantPen.style.reverse) {
                 int last = col;  // the last cell of the run that still needs drawing
                 for (int c = col + 1; c <= Screen::cols; ++c) {
                     const Drawn next = wanted(row, c);
-                    if (next.glyph != " " || !samePen(next.pen, want.pen)) break;
+                    if (glyph(next).view() != " " || !samePen(pen(next), wantPen)) break;
                     if (!shows(next, index(row, c))) last = c;
                 }
                 const int count = last - col + 1;
                 const std::string erase = codes_.eraseChars(count);
                 if (count > static_cast<int>(erase.size()) + 8) {
                     moveTo(out, tr, tc);
-                    setPen(out, want.pen);
+                    setPen(out, wantPen);
                     out += erase;
                     for (int c = col; c <= last; ++c) drawn_[index(row, c)] = want;
                     col = last;
@@ -239,8 +263,8 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
                 bool reuse = firstGapCol >= 1;
                 for (int c = firstGapCol; reuse && c < col; ++c) {
                     const Drawn& d = drawn_[index(row, c)];
-                    reuse = d.valid && samePen(d.pen, pen_);
-                    gap += d.glyph;
+                    reuse = d.valid && samePen(pen(d), pen_);
+                    gap += glyph(d).view();
                 }
                 std::string move = codes_.moveTo(tr, tc);
                 if (codes_.moveRight) {

@@ -67,17 +67,30 @@ class ScreenWriter {
         colour::Style style;
         bool lineDrawing = false;
     };
-    struct Drawn {
-        std::string glyph;
-        Pen pen;
-        bool valid = false;
-    };
+    // A character's bytes on this terminal: code page 437 takes at most three
+    // bytes of UTF-8, or one of the terminal's line-drawing set.
     struct Glyph {
-        std::string bytes;
+        std::array<char, 4> bytes{};
+        std::uint8_t size = 0;
         bool lineDrawing = false;
+        Glyph() = default;
+        Glyph(std::string_view s, bool lineDrawing);
+        std::string_view view() const { return {bytes.data(), size}; }
+        bool operator==(const Glyph&) const = default;
+    };
+    // A cell as the screen holds it; its glyph and pen follow from that, so the
+    // picture of the terminal stays small.
+    struct Drawn {
+        std::uint8_t ch = 0;
+        std::uint8_t attr = 0;
+        bool greyPalette = false;
+        bool valid = false;
     };
 
     Glyph glyphOf(std::uint8_t ch) const;
+    const Glyph& glyph(const Drawn& d) const { return glyphs_[d.ch]; }
+    Pen pen(const Drawn& d) const;
+    bool looksAlike(const Drawn& a, const Drawn& b) const;
     bool samePen(const Pen& a, const Pen& b) const;
     void setPen(std::string& out, const Pen& pen);
     void moveTo(std::string& out, int row, int col);
@@ -85,8 +98,19 @@ class ScreenWriter {
     void setCursorVisible(std::string& out, bool visible);
 
     TerminalCodes codes_;
-    std::array<std::string, 256> foregrounds_;
-    std::array<std::string, 256> backgrounds_;
+    // The 256 sequences of one kind, worked out once and kept end to end.
+    class ColourSequences {
+      public:
+        void fill(const std::function<std::string(int colour)>& make);
+        std::string_view operator[](int colour) const;
+
+      private:
+        std::string bytes_;
+        std::array<std::uint16_t, 257> starts_{};
+    };
+    ColourSequences foregrounds_;
+    ColourSequences backgrounds_;
+    std::array<Glyph, 256> glyphs_;
     std::vector<Drawn> drawn_;  // the screen's cells as the terminal shows them
 
     Pen pen_;

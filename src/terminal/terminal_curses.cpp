@@ -1,12 +1,13 @@
 #include "terminal/terminal_curses.h"
 
-// ncursesw sets the terminal up and puts it back, and gives the terminfo
-// strings; the cells themselves go out through ScreenWriter, which keeps pen and
-// cursor between updates instead of resetting them after each one.
-#include <curses.h>
+// terminfo alone: the terminal's escape sequences and key strings come from its
+// entry, the modes are set through TerminalIo, and the cells go out through
+// ScreenWriter, which keeps pen and cursor between updates. No curses screen or
+// window is made: they would cost memory for a window of any size and draw nothing.
 #include <langinfo.h>
 #include <term.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 // <term.h> defines the terminfo names as macros; some clash with ordinary words.
 #undef lines
 #undef columns
+#undef tab
 
 namespace q4 {
 namespace {
@@ -39,6 +41,10 @@ using Clock = std::chrono::steady_clock;
 // (XTSAVE / XTRESTORE). Both go to the terminals that report xterm mouse events.
 constexpr std::string_view xtermModesOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view xtermModesOff = "\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Bracketed paste: pasted text arrives marked, so it is never read as keys. Where
+// the entry names its own codes (BE, BD), those go out instead.
+constexpr std::string_view bracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
 
 // Pending input at exit is read away until this much quiet (mouse reports in flight).
 constexpr std::chrono::milliseconds drainQuiet{3};
@@ -109,6 +115,35 @@ std::array<char, 15> lineDrawingSet() {
     return set;
 }
 
+// NO_COLOR set and not empty asks for the rendering without colour (reverse video
+// and bold), as on a terminal that has none.
+colour::Depth colourDepth(bool canSetColours) {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return colour::Depth::none;
+    const int colours = tigetnum("colors");
+    if (!canSetColours || colours <= 0 || tigetnum("pairs") <= 0) return colour::Depth::none;
+    return colour::depthFor(colours);
+}
+
+// The keys whose strings the terminal's entry names.
+constexpr std::pair<const char*, KeyCode> namedKeys[] = {
+    {"kf1", key::f1},       {"kf2", key::f2},     {"kf3", key::f3},        {"kf4", key::f4},
+    {"kf5", key::f5},       {"kf6", key::f6},     {"kf7", key::f7},        {"kf8", key::f8},
+    {"kf9", key::f9},       {"kf10", key::f10},   {"kf11", key::f11},      {"kf12", key::f12},
+    {"khome", key::home},   {"kend", key::end},   {"kpp", key::pageUp},    {"knp", key::pageDown},
+    {"kich1", key::insert}, {"kdch1", key::del},  {"kcbt", key::shiftTab}, {"kent", key::enter},
+    {"kcuu1", key::up},     {"kcud1", key::down}, {"kcub1", key::left},    {"kcuf1", key::right},
+};
+
+std::vector<KeyDecoder::KeyString> entryKeys() {
+    std::vector<KeyDecoder::KeyString> keys;
+    for (const auto& [name, code] : namedKeys) {
+        std::string bytes = capability(name);
+        if (!bytes.empty()) keys.push_back({std::move(bytes), code});
+    }
+    return keys;
+}
+
 TerminalCodes terminalCodes(bool utf8) {
     TerminalCodes codes;
     codes.utf8 = utf8;
@@ -125,8 +160,7 @@ TerminalCodes terminalCodes(bool utf8) {
     codes.backgroundColourErase = flag("bce");
     codes.foreground = withOneNumber("setaf");
     codes.background = withOneNumber("setab");
-    const bool colours = codes.foreground && codes.background && has_colors();
-    codes.depth = colours ? colour::depthFor(tigetnum("colors")) : colour::Depth::none;
+    codes.depth = colourDepth(codes.foreground && codes.background);
     codes.reset = capability("sgr0");
     codes.bold = capability("bold");
     codes.reverse = capability("rev");
@@ -145,27 +179,36 @@ TerminalCodes terminalCodes(bool utf8) {
 }  // namespace
 
 struct CursesTerminal::Impl {
-    // Installed before curses starts, so curses leaves these signals to us.
     TerminalIo io{0, 1};
-    SCREEN* curses = nullptr;
+    TERMINAL* entry = nullptr;  // the terminfo entry of TERM
     bool active = false;
     bool xtermModes = false;  // mouse reports and Alt as Esc prefix
     bool utf8 = true;
     std::optional<ScreenWriter> writer;
     bool greyPalette = false;
+    std::string takeOverCodes;  // alternate screen, keypad as typed, no insert mode
+    std::string handBackCodes;  // the modes off, the normal screen back
+    std::string modesOn;        // mouse, Alt, bracketed paste
+    std::string modesOff;
+    int entryRows = 24;  // the entry's size, for a window that reports none
+    int entryCols = 80;
 
     KeyDecoder decoder;
     Clock::time_point lastByte = Clock::now();
     std::deque<InputEvent> events;
     bool quit = false;
+    int quitSignal = 0;
 
     TerminalLayout layout;
+    int rows = 24;  // the window, at most TerminalLayout::largestWindow
+    int cols = 80;
     Screen wanted;
     bool haveWanted = false;
     bool repaintNeeded = true;
     bool noticeShown = false;
 
     Impl();
+    ~Impl();
     void takeOver();
     void handBack();
     void send(std::string_view bytes);
@@ -173,6 +216,7 @@ struct CursesTerminal::Impl {
     void draw();
     void fullRedraw();
     void handleSignals();
+    void noteQuit(const TerminalIo::Signals& s);
     void suspend();
     void deliver(const std::vector<InputEvent>& decoded);
     void readInput();
@@ -184,59 +228,85 @@ struct CursesTerminal::Impl {
 CursesTerminal::Impl::Impl() {
     std::setlocale(LC_ALL, "");
     utf8 = localeIsUtf8();
-    decoder = KeyDecoder(utf8 ? KeyDecoder::Text::utf8 : KeyDecoder::Text::latin1);
     if (!io.isTerminal()) {
         throw std::runtime_error("Die Standardein- und -ausgabe sind kein Terminal.");
     }
-    curses = newterm(nullptr, stdout, stdin);
-    if (curses == nullptr) {
+    int status = 0;
+    if (setupterm(nullptr, 1, &status) != 0 || status != 1) {
         const char* term = std::getenv("TERM");
         throw std::runtime_error(std::string("Der Terminaltyp \"") + (term ? term : "") +
                                  "\" ist unbekannt (Umgebungsvariable TERM).");
     }
+    entry = cur_term;
     try {
         writer.emplace(terminalCodes(utf8));
     } catch (...) {
-        endwin();
-        delscreen(curses);
+        del_curterm(entry);
         throw;
     }
+    decoder = KeyDecoder(utf8 ? KeyDecoder::Text::utf8 : KeyDecoder::Text::latin1, entryKeys());
+    if (tigetnum("lines") > 0) entryRows = tigetnum("lines");
+    if (tigetnum("cols") > 0) entryCols = tigetnum("cols");
+
     xtermModes = !capability("kmous").empty();
-    io.setCrashRestoreSequence((xtermModes ? std::string(xtermModesOff) : std::string()) +
-                               capability("sgr0") + capability("cnorm") + capability("rmcup"));
-    cbreak();  // Ctrl+C, Ctrl+Z and Ctrl+\ stay signals
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);  // the raw bytes go to KeyDecoder
-    typeahead(-1);
-    leaveok(stdscr, TRUE);
+    const std::string pasteOn = capability("BE");
+    const std::string pasteOff = capability("BD");
+    if (xtermModes) {
+        modesOn = std::string(xtermModesOn);
+        modesOn += pasteOn.empty() ? bracketedPasteOn : pasteOn;
+        modesOff = pasteOff.empty() ? std::string(bracketedPasteOff) : pasteOff;
+        modesOff += xtermModesOff;
+    } else if (!pasteOn.empty() && !pasteOff.empty()) {
+        modesOn = pasteOn;
+        modesOff = pasteOff;
+    }
+    // rmkx: the cursor keys as typed (some shells leave them in application mode).
+    takeOverCodes = capability("smcup") + capability("rmkx") + capability("rmir");
+    handBackCodes = capability("rmcup") + "\r" + capability("rmkx");
+    io.setCrashRestoreSequence(modesOff + capability("sgr0") + capability("cnorm") +
+                               capability("rmcup"));
     takeOver();
 }
 
-// Curses enters the program's modes (alternate screen, no echo) at its refresh.
+CursesTerminal::Impl::~Impl() {
+    if (entry != nullptr) del_curterm(entry);
+}
+
+// The program's modes, its screen cleared and the window's size read again (it
+// may have changed while the terminal was someone else's).
 void CursesTerminal::Impl::takeOver() {
-    clearok(curscr, TRUE);
-    refresh();
+    io.enterProgramModes();
+    readLayout();
+    std::string out = takeOverCodes;
+    // The scroll region is the whole window, however large: it outlives the program.
+    const auto size = io.windowSize();
+    const int windowRows = size ? size->rows : rows;
+    if (const std::string csr = capability("csr"); !csr.empty()) {
+        if (const char* s = tiparm(csr.c_str(), 0, windowRows - 1)) out += withoutPadding(s);
+    }
+    out += capability("sgr0");
+    if (flag("am")) out += capability("smam");
+    out += capability("clear");
+    out += modesOn;
+    send(out);
     writer->forget();
     writer->cleared();
-    if (xtermModes) send(xtermModesOn);
     active = true;
-    readLayout();
     repaintNeeded = true;
     noticeShown = false;
 }
 
-// Attributes off, mouse off, the screen cleared (for terminals without an alternate
-// screen) and the terminal's modes as they were.
+// Attributes off, mouse and paste off, the screen cleared (for terminals without an
+// alternate screen), the cursor on the last line and the terminal's modes as they were.
 void CursesTerminal::Impl::handBack() {
-    send(writer->leave());
-    if (xtermModes) send(xtermModesOff);
-    clearok(curscr, TRUE);
-    erase();
-    refresh();
+    std::string out = writer->leave() + modesOff + capability("clear");
+    if (const std::string cup = capability("cup"); !cup.empty()) {
+        if (const char* s = tiparm(cup.c_str(), rows - 1, 0)) out += withoutPadding(s);
+    }
+    out += handBackCodes;
+    send(out);
     io.drainInput(drainQuiet, drainLimit);
-    endwin();
+    io.restoreModes();
     active = false;
 }
 
@@ -244,27 +314,29 @@ void CursesTerminal::Impl::send(std::string_view bytes) {
     if (!bytes.empty() && !io.write(bytes)) quit = true;  // the terminal went away
 }
 
+// A window larger than any screen needs counts as the largest that is sane: a
+// terminal reporting 32,768 rows is drawn the same as one of some hundreds.
 void CursesTerminal::Impl::readLayout() {
-    if (const auto size = io.windowSize()) {
-        if (size->rows != LINES || size->cols != COLS) resizeterm(size->rows, size->cols);
-    }
-    layout = TerminalLayout::forWindow(LINES, COLS);
+    const auto size = io.windowSize();
+    rows = std::min(size ? size->rows : entryRows, TerminalLayout::largestWindow);
+    cols = std::min(size ? size->cols : entryCols, TerminalLayout::largestWindow);
+    layout = TerminalLayout::forWindow(rows, cols);
 }
 
 void CursesTerminal::Impl::draw() {
     if (layout.tooSmall) {
-        if (!noticeShown) send(writer->notice(windowTooSmallNotice, COLS));
+        if (!noticeShown) send(writer->notice(windowTooSmallNotice, cols));
         noticeShown = true;
         repaintNeeded = true;
         return;
     }
     if (!haveWanted) return;
     if (repaintNeeded) {
-        send(writer->repaint(wanted, layout, LINES, COLS, greyPalette));
+        send(writer->repaint(wanted, layout, rows, cols, greyPalette));
         repaintNeeded = false;
         noticeShown = false;
     } else {
-        send(writer->update(wanted, layout, LINES, COLS, greyPalette));
+        send(writer->update(wanted, layout, rows, cols, greyPalette));
     }
 }
 
@@ -278,19 +350,28 @@ void CursesTerminal::Impl::fullRedraw() {
 void CursesTerminal::Impl::suspend() {
     handBack();
     io.stopProcess();
-    takeOver();                              // continued: the terminal may hold anything now
-    if (io.takeSignals().quit) quit = true;  // a resize meanwhile is in this repaint
+    takeOver();                  // continued: the terminal may hold anything now
+    noteQuit(io.takeSignals());  // a resize meanwhile is in this repaint
     draw();
 }
 
 void CursesTerminal::Impl::handleSignals() {
     const TerminalIo::Signals s = io.takeSignals();
-    if (s.quit) quit = true;
+    noteQuit(s);
     if (s.suspend && !quit) {
         suspend();
-    } else if (s.resize || s.resumed) {
+    } else if (s.resumed) {
+        takeOver();  // stopped from outside: the shell may have set its own modes meanwhile
+        draw();
+    } else if (s.resize) {
         fullRedraw();
     }
+}
+
+void CursesTerminal::Impl::noteQuit(const TerminalIo::Signals& s) {
+    if (!s.quit) return;
+    quit = true;
+    quitSignal = s.quitSignal;
 }
 
 void CursesTerminal::Impl::deliver(const std::vector<InputEvent>& decoded) {
@@ -330,7 +411,6 @@ CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {}
 
 CursesTerminal::~CursesTerminal() {
     restore();
-    if (impl_->curses != nullptr) delscreen(impl_->curses);
 }
 
 void CursesTerminal::present(const Screen& screen) {
@@ -390,9 +470,27 @@ void CursesTerminal::ringBell() {
     if (t.active) t.send("\a");
 }
 
+int CursesTerminal::quitSignal() {
+    Impl& t = *impl_;
+    if (t.quitSignal == 0) t.noteQuit(t.io.takeSignals());  // a hang-up after the read failed
+    return t.quitSignal;
+}
+
 void CursesTerminal::restore() {
     Impl& t = *impl_;
     if (t.active) t.handBack();
+}
+
+std::optional<std::vector<KeyDecoder::KeyString>> terminfoKeys(const std::string& term) {
+    TERMINAL* const running = set_curterm(nullptr);  // so setupterm reads afresh
+    int status = 0;
+    std::optional<std::vector<KeyDecoder::KeyString>> keys;
+    if (setupterm(term.c_str(), 1, &status) == 0 && status == 1) {
+        keys = entryKeys();
+        del_curterm(cur_term);
+    }
+    set_curterm(running);
+    return keys;
 }
 
 }  // namespace q4

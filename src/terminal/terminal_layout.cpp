@@ -1,10 +1,14 @@
 #include "terminal/terminal_layout.h"
 
+#include <algorithm>
+
 #include "screen/screen.h"
 
 namespace q4 {
 
 TerminalLayout TerminalLayout::forWindow(int rows, int cols) {
+    rows = std::min(rows, largestWindow);
+    cols = std::min(cols, largestWindow);
     TerminalLayout layout;
     if (rows < Screen::rows - 1 || cols < Screen::cols) {
         layout.tooSmall = true;

@@ -7,6 +7,10 @@
 namespace q4 {
 
 struct TerminalLayout {
+    // Rows or columns beyond this count as this many: centring needs no more, and
+    // a terminal may report anything up to 65,535.
+    static constexpr int largestWindow = 500;
+
     bool tooSmall = false;
     int rowOffset = 0;  // terminal row of screen row r is r + rowOffset (both from 1)
     int colOffset = 0;

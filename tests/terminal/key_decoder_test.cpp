@@ -55,8 +55,9 @@ InputEvent typed(const char* utf8) {
     return K(typedKey(static_cast<std::uint8_t>(toCp437(utf8).at(0))));
 }
 
-std::vector<InputEvent> run(const Case& c, KeyDecoder::Text text = KeyDecoder::Text::utf8) {
-    KeyDecoder decoder(text);
+std::vector<InputEvent> run(const Case& c, KeyDecoder::Text text = KeyDecoder::Text::utf8,
+                            std::vector<KeyDecoder::KeyString> terminalKeys = {}) {
+    KeyDecoder decoder(text, std::move(terminalKeys));
     std::vector<InputEvent> got;
     for (const Chunk& chunk : c.input) {
         for (const InputEvent& e : decoder.feed(chunk.bytes, chunk.after)) got.push_back(e);
@@ -279,6 +280,139 @@ TEST(KeyDecoder, DoubleClickNeedsTheSameCellWithinTheTime) {
          {{click}, {click, 100ms}, {click, 100ms}},
          {press, release, press, release, twice, press, release}},
     });
+}
+
+// -- keys that the terminal's entry names ---------------------------------------------------
+
+// The FreeBSD console (cons25) and SCO ANSI: their F1..F4 clash with the xterm family's.
+const std::vector<KeyDecoder::KeyString> cons25Keys = {
+    {"\x1b[M", key::f1},     {"\x1b[N", key::f2},       {"\x1b[P", key::f4},
+    {"\x1b[I", key::pageUp}, {"\x1b[G", key::pageDown}, {"\x1b[L", key::insert},
+    {"\x7f", key::del},      {"\x1b[H", key::home},     {"\x1b[A", key::up},
+};
+
+TEST(KeyDecoder, TheTerminalsOwnKeyStringsWinOverTheBuiltInTable) {
+    const Case cases[] = {
+        {"cons25 function, paging, insert and delete keys",
+         {{"\x1b[M\x1b[N\x1b[P\x1b[I\x1b[G\x1b[L\x7f"}},
+         {K(key::f1), K(key::f2), K(key::f4), K(key::pageUp), K(key::pageDown), K(key::insert),
+          K(key::del)}},
+        {"split over reads", {{"\x1b["}, {"I", 5ms}}, {K(key::pageUp)}},
+        {"amid typed text", {{"a\x1b[Gb"}}, {typed("a"), K(key::pageDown), typed("b")}},
+        {"keys the entry does not name still decode",
+         {{"\x1b[B\x1b[5~\x1b"
+           "d"}},
+         {K(key::down), K(key::pageUp), K(altKey('d'))}},
+        {"a lone Esc after the delay", {{"\x1b"}}, {K(key::escape)}, 25ms},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c, KeyDecoder::Text::utf8, cons25Keys), c.expected) << c.what;
+    }
+    EXPECT_EQ(run({"without the entry", {{"\x1b[P\x7f"}}, {}}),
+              (std::vector<InputEvent>{K(key::f1), K(key::backspace)}));
+}
+
+TEST(KeyDecoder, LongerTerminalKeysWaitForTheirLastByteAndOverlapsTakeTheLongest) {
+    const std::vector<KeyDecoder::KeyString> keys = {{"\x1b[214z", key::home},
+                                                     {"\x1b"
+                                                      "F1",
+                                                      key::f1},
+                                                     {"\x1b"
+                                                      "FA",
+                                                      key::f10}};
+    const Case cases[] = {
+        {"sun's Home in three reads", {{"\x1b[2"}, {"14", 2ms}, {"z", 2ms}}, {K(key::home)}},
+        {"interix F1 and F10",
+         {{"\x1b"
+           "F1\x1b"
+           "FA"}},
+         {K(key::f1), K(key::f10)}},
+        {"Esc F alone is Alt+F once quiet",
+         {{"\x1b"
+           "F"}},
+         {K(altKey('F'))},
+         25ms},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c, KeyDecoder::Text::utf8, keys), c.expected) << c.what;
+}
+
+TEST(KeyDecoder, TerminalKeysNeverTakeTextEnterTabEscOrCtrlC) {
+    const std::vector<KeyDecoder::KeyString> keys = {
+        {"a", key::f1},    {"\r", key::f2},   {"\n", key::f3}, {"\t", key::f4},
+        {"\x1b", key::f5}, {"\x03", key::f6}, {"", key::f7},   {"\x08", key::left}};
+    const Case c{"typed bytes keep their meaning",
+                 {{"a\r\t\x03\x08"}},
+                 {typed("a"), K(key::enter), K(key::tab), InputEvent::ofQuit(), K(key::left)}};
+    EXPECT_EQ(run(c, KeyDecoder::Text::utf8, keys), c.expected);
+}
+
+// -- bracketed paste -------------------------------------------------------------------------
+
+InputEvent P(const char* utf8) {
+    return InputEvent::ofPaste(toCp437(utf8));
+}
+
+TEST(KeyDecoder, BracketedPasteIsOnePasteEventNeverKeys) {
+    expectAll({
+        {"a word", {{"\x1b[200~Windsor\x1b[201~"}}, {P("Windsor")}},
+        {"keys before and after stay keys",
+         {{"a\x1b[200~xy\x1b[201~b"}},
+         {typed("a"), P("xy"), typed("b")}},
+        {"line ends and other control bytes are dropped",
+         {{"\x1b[200~ab\r\ncd\n\tx\x7f\x1b[201~"}},
+         {P("abcdx")}},
+        {"UTF-8 becomes code page 437", {{"\x1b[200~Grün €\x1b[201~"}}, {P("Grün ")}},
+        {"sequences, Ctrl+C and hot keys inside are text",
+         {{"\x1b[200~\x1b[A\x03\x1b"
+           "d\x1b[201~"}},
+         {P("[Ad")}},
+        {"only line ends: nothing", {{"\x1b[200~\r\n\x1b[201~"}}, {}},
+        {"markers and a character split over reads",
+         {{"\x1b[20"}, {"0~Wi", 1ms}, {"nd\xc3", 1ms}, {"\xbc\x1b[2", 1ms}, {"01~x", 1ms}},
+         {P("Windü"), typed("x")}},
+        {"a pause inside the paste that a lone Esc would not survive",
+         {{"\x1b[200~ab\x1b"}, {"[201~", 300ms}},
+         {P("ab")}},
+    });
+    EXPECT_EQ(run({"Latin-1 locale", {{"\x1b[200~\xe4\x1b[201~"}}, {}}, KeyDecoder::Text::latin1),
+              std::vector<InputEvent>{P("ä")});
+}
+
+TEST(KeyDecoder, APasteWithoutItsEndMarkerEndsAfterASilence) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b[200~Windsor", 0ms).empty());
+    EXPECT_TRUE(d.sequencePending());
+    EXPECT_EQ(d.sleepLimit(), KeyDecoder::pasteSilence);
+    EXPECT_TRUE(d.silence(KeyDecoder::pasteSilence / 2).empty()) << "a slow paste goes on";
+    EXPECT_EQ(d.silence(KeyDecoder::pasteSilence), std::vector<InputEvent>{P("Windsor")});
+    EXPECT_FALSE(d.sequencePending());
+    EXPECT_EQ(d.feed("d", 2000ms), std::vector<InputEvent>{typed("d")}) << "typed again";
+
+    KeyDecoder late;
+    late.feed("\x1b[200~ab", 0ms);
+    EXPECT_EQ(late.feed("c", KeyDecoder::pasteSilence),
+              (std::vector<InputEvent>{P("ab"), typed("c")}));
+}
+
+TEST(KeyDecoder, AHugePasteIsHandedOnInBoundedPieces) {
+    KeyDecoder d;
+    const std::string text(10 * KeyDecoder::pasteChunk + 7, 'x');
+    std::vector<InputEvent> got = d.feed("\x1b[200~", 0ms);
+    for (std::size_t at = 0; at < text.size(); at += 1000) {
+        for (InputEvent& e : d.feed(std::string_view(text).substr(at, 1000), 0ms)) {
+            got.push_back(std::move(e));
+        }
+    }
+    for (InputEvent& e : d.feed("\x1b[201~", 0ms)) got.push_back(std::move(e));
+    std::string joined;
+    for (const InputEvent& e : got) {
+        ASSERT_EQ(e.type, InputEvent::Type::paste);
+        EXPECT_LE(e.text.size(), KeyDecoder::pasteChunk + 1000);
+        joined += e.text;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_GE(got.size(), text.size() / (KeyDecoder::pasteChunk + 1000));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "platform/terminal_io.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -85,6 +88,102 @@ TEST(TerminalIo, SignalsWakeTheWaitAndAreReportedOnce) {
         const TerminalIo::Signals again = io.takeSignals();
         EXPECT_FALSE(again.quit || again.resize || again.suspend || again.resumed) << c.signal;
         EXPECT_EQ(io.wait(0ms), TerminalIo::Wake::timeout) << "the pipe was emptied";
+    }
+}
+
+void markHandler(int) {}
+
+TEST(TerminalIo, EveryHandlerItInstalledIsPutBackAsItWas) {
+    const int signals[] = {SIGWINCH, SIGINT,  SIGTERM, SIGQUIT, SIGHUP, SIGTSTP,
+                           SIGCONT,  SIGSEGV, SIGABRT, SIGBUS,  SIGFPE};
+    struct sigaction mark {};
+    mark.sa_handler = markHandler;
+    sigemptyset(&mark.sa_mask);
+    std::array<struct sigaction, std::size(signals)> before{};
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        sigaction(signals[i], &mark, &before[i]);
+    }
+    stack_t stackBefore{};
+    sigaltstack(nullptr, &stackBefore);
+    {
+        Pipes p;
+        TerminalIo io(p.input[0], p.output[1]);
+        struct sigaction during {};
+        sigaction(SIGSEGV, nullptr, &during);
+        EXPECT_NE(during.sa_handler, markHandler) << "the crash handler was not installed";
+    }
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        struct sigaction now {};
+        sigaction(signals[i], &before[i], &now);
+        EXPECT_EQ(now.sa_handler, markHandler) << "signal " << signals[i] << " not put back";
+    }
+    stack_t stackAfter{};
+    sigaltstack(nullptr, &stackAfter);
+    EXPECT_EQ(stackAfter.ss_flags, stackBefore.ss_flags);
+    EXPECT_EQ(stackAfter.ss_sp, stackBefore.ss_sp) << "the crash stack is still in place";
+}
+
+TEST(TerminalIo, TheQuitSignalIsNamed) {
+    Pipes p;
+    TerminalIo io(p.input[0], p.output[1]);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
+        ::raise(sig);
+        EXPECT_EQ(io.takeSignals().quitSignal, sig);
+        EXPECT_EQ(io.takeSignals().quitSignal, 0);
+    }
+}
+
+// The program's modes on a pseudo-terminal, and the terminal's own back after.
+TEST(TerminalIo, ProgramModesTurnOffEchoLinesAndFlowControlAndComeBack) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    struct termios shell {};
+    ASSERT_EQ(tcgetattr(slave, &shell), 0);
+    shell.c_iflag |= IXON | ICRNL;
+    shell.c_lflag |= ICANON | ECHO;
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &shell), 0);
+    {
+        TerminalIo io(slave, slave);
+        ASSERT_TRUE(io.enterProgramModes());
+        struct termios program {};
+        tcgetattr(slave, &program);
+        EXPECT_FALSE(program.c_iflag & IXON) << "Ctrl+S would freeze the screen";
+        EXPECT_FALSE(program.c_iflag & ICRNL);
+        EXPECT_FALSE(program.c_lflag & (ICANON | ECHO));
+        EXPECT_TRUE(program.c_lflag & ISIG) << "Ctrl+C and Ctrl+Z must stay signals";
+        EXPECT_EQ(program.c_cc[VMIN], 1);
+        io.restoreModes();
+        struct termios back {};
+        tcgetattr(slave, &back);
+        EXPECT_TRUE(back.c_iflag & IXON);
+        EXPECT_TRUE(back.c_lflag & ICANON);
+        io.enterProgramModes();  // as after fg
+    }
+    ::close(slave);
+    ::close(master);
+}
+
+TEST(TerminalIo, EndingBySignalIsWhatTheParentSees) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction(sig, &ignore, nullptr);  // even a signal ignored before
+            sigset_t blocked{};
+            sigemptyset(&blocked);
+            sigaddset(&blocked, sig);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);  // or blocked
+            endBySignal(sig);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << sig;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), sig);
+        }
     }
 }
 

@@ -15,9 +15,17 @@ TEST(TerminalLayout, PlacesTheScreenByWindowSize) {
         int rowOffset, colOffset, shownRows;
     };
     const Case cases[] = {
-        {25, 80, false, 0, 0, 25},   {24, 80, false, 0, 0, 24}, {40, 120, false, 7, 20, 25},
-        {26, 81, false, 0, 0, 25},   {23, 80, true, 0, 0, 0},   {25, 79, true, 0, 0, 0},
+        {25, 80, false, 0, 0, 25},
+        {24, 80, false, 0, 0, 24},
+        {40, 120, false, 7, 20, 25},
+        {26, 81, false, 0, 0, 25},
+        {23, 80, true, 0, 0, 0},
+        {25, 79, true, 0, 0, 0},
         {24, 200, false, 0, 60, 24},
+        // Windows beyond the largest sane size count as that size.
+        {500, 500, false, 237, 210, 25},
+        {32768, 80, false, 237, 0, 25},
+        {65535, 65535, false, 237, 210, 25},
     };
     for (const Case& c : cases) {
         const TerminalLayout l = TerminalLayout::forWindow(c.rows, c.cols);

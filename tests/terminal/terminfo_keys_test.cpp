@@ -1,0 +1,142 @@
+// Every key string that the terminfo entries of the terminals people use name
+// decodes to its PC key, read from this machine's terminfo database.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_curses.h"
+
+namespace q4 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Debian's ncurses-base and ncurses-term hold all of them.
+const char* const mainstreamTerminals[] = {
+    "xterm",
+    "xterm-256color",
+    "xterm-16color",
+    "xterm-88color",
+    "xterm-color",
+    "xterm-mono",
+    "xterm-new",
+    "xterm-vt220",
+    "xterm-xfree86",
+    "xterm-r6",
+    "xterm-direct",
+    "rxvt",
+    "rxvt-unicode",
+    "rxvt-unicode-256color",
+    "rxvt-256color",
+    "rxvt-88color",
+    "mrxvt",
+    "aterm",
+    "screen",
+    "screen-256color",
+    "screen-16color",
+    "screen.xterm-256color",
+    "screen.linux",
+    "tmux",
+    "tmux-256color",
+    "tmux-direct",
+    "linux",
+    "linux-16color",
+    "linux-basic",
+    "vt52",
+    "vt100",
+    "vt102",
+    "vt220",
+    "vt320",
+    "vt420",
+    "ansi",
+    "pcansi",
+    "putty",
+    "putty-256color",
+    "vt100-putty",
+    "konsole",
+    "konsole-256color",
+    "gnome",
+    "gnome-256color",
+    "vte",
+    "vte-256color",
+    "xfce",
+    "terminator",
+    "st",
+    "st-256color",
+    "alacritty",
+    "alacritty-direct",
+    "kitty",
+    "kitty-direct",
+    "iterm2",
+    "iTerm2.app",
+    "nsterm",
+    "mlterm",
+    "mlterm-256color",
+    "Eterm",
+    "Eterm-256color",
+    "Eterm-color",
+    "terminology",
+    "hterm",
+    "kterm",
+    "dtterm",
+    "teraterm",
+    "cygwin",
+    "mintty",
+    "ms-terminal",
+    "cons25",
+    "wsvt25",
+    "scoansi",
+    "sun",
+    "sun-color",
+    "interix",
+};
+
+std::vector<InputEvent> decodeAlone(KeyDecoder& decoder, const std::string& bytes) {
+    std::vector<InputEvent> got = decoder.feed(bytes, 1000ms);
+    for (const InputEvent& e : decoder.silence(KeyDecoder::escapeDelay)) got.push_back(e);
+    return got;
+}
+
+TEST(TerminfoKeys, EveryKeyOfEveryMainstreamTerminalDecodesToItsPcKey) {
+    std::vector<std::string> missing;
+    int checked = 0;
+    for (const char* term : mainstreamTerminals) {
+        const auto keys = terminfoKeys(term);
+        if (!keys) {
+            missing.push_back(term);
+            continue;
+        }
+        EXPECT_GE(keys->size(), 4u) << term << ": not even the arrows";
+        KeyDecoder decoder(KeyDecoder::Text::utf8, *keys);
+        for (const KeyDecoder::KeyString& k : *keys) {
+            const InputEvent want = InputEvent::ofKey(k.key);
+            EXPECT_EQ(decodeAlone(decoder, k.bytes), std::vector<InputEvent>{want})
+                << term << ": key 0x" << std::hex << k.key;
+            // Typed text around it stays text: the key takes its own bytes only.
+            EXPECT_EQ(decoder.feed("x" + k.bytes + "y", 1000ms),
+                      (std::vector<InputEvent>{InputEvent::ofKey(typedKey('x')), want,
+                                               InputEvent::ofKey(typedKey('y'))}))
+                << term << ": key 0x" << std::hex << k.key << " amid text";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += " " + m;
+        const std::string why = "no terminfo entry for" + names + " (Debian package ncurses-term)";
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true") FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+}
+
+TEST(TerminfoKeys, AnUnknownTerminalHasNoEntry) {
+    EXPECT_EQ(terminfoKeys("no-such-terminal-q4"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace q4
