@@ -44,15 +44,32 @@ def control(field):
                           capture_output=True, text=True).stdout.strip()
 
 
-def test_the_package_is_named_and_versioned_and_depends_on_its_libraries():
-    deb, _ = package()
+def packages_of_linked_libraries(binary):
+    """The Debian packages that hold the shared libraries the binary loads."""
+    packages = set()
+    for line in subprocess.run(["ldd", binary], check=True, capture_output=True, text=True).stdout.splitlines():
+        match = re.search(r"=> (/\S+)", line)
+        if not match:
+            continue  # the vDSO and the dynamic loader itself
+        owner = subprocess.run(["dpkg", "-S", os.path.realpath(match.group(1))], capture_output=True,
+                               text=True)
+        if owner.returncode != 0:  # merged /usr: dpkg knows the /lib path
+            owner = subprocess.run(["dpkg", "-S", match.group(1)], capture_output=True, text=True)
+        assert owner.returncode == 0, "no package holds %s" % match.group(1)
+        packages.add(owner.stdout.split(":")[0])
+    return packages
+
+
+def test_the_package_is_named_and_versioned_and_depends_on_every_library_it_loads():
+    deb, root = package()
     version = project_version()
     assert os.path.basename(deb).startswith("q4edit_%s_" % version), deb
     assert control("Package") == "q4edit"
     assert control("Version") == version, control("Version")
-    depends = control("Depends")
-    for library in ("libncursesw6", "libtinfo6", "libstdc++6", "libc6"):
-        assert re.search(r"(^|, )%s( |,|$)" % re.escape(library), depends), (library, depends)
+    depends = {d.split()[0] for d in control("Depends").split(", ")}
+    needed = packages_of_linked_libraries(os.path.join(root, "usr", "bin", "q4edit"))
+    assert {"libc6", "libstdc++6", "libtinfo6"} <= needed, needed
+    assert needed <= depends, "Depends lacks %s (has %s)" % (needed - depends, depends)
 
 
 def test_the_package_holds_the_program_its_manual_page_and_documents():
@@ -103,7 +120,7 @@ if __name__ == "__main__":
         tmuxlib.skip_now(str(why))
     try:
         tmuxlib.run_tests([
-            test_the_package_is_named_and_versioned_and_depends_on_its_libraries,
+            test_the_package_is_named_and_versioned_and_depends_on_every_library_it_loads,
             test_the_package_holds_the_program_its_manual_page_and_documents,
             test_the_unpacked_program_reports_its_version,
             test_the_unpacked_manual_page_renders_without_warnings,
