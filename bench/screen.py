@@ -59,7 +59,7 @@ class _Screen(pyte.Screen):
         self.cursor.attrs = self.cursor.attrs._replace(fg=fg, bg=bg, bold=bold)
 
     def set_margins(self, *args, **kwargs):
-        # CSI ? Pm r restores private modes (q4edit sends it at exit), sets no margins;
+        # CSI ? Pm r restores private modes (curses sends it at exit), sets no margins;
         # pyte would hand it to the margins and fail on the private flag
         if not kwargs.get("private"):
             super().set_margins(*args)
