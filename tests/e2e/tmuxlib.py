@@ -1,7 +1,7 @@
 """Drives a program in a private tmux server, the way a user sees it.
 
-Each Session uses its own tmux socket, so end-to-end tests can run in parallel,
-and ends every process it started when it closes.
+Each Session uses its own tmux socket, so end-to-end tests can run in parallel;
+every process a session started is ended by the time the test program exits.
 A test that needs a facility this machine lacks (tmux, a terminfo entry, a Python
 module) raises Skipped naming the Debian package; the test program then exits with
 77, which CTest reports as skipped.
@@ -26,15 +26,18 @@ Q4DEMO = os.path.join(BUILD_DIR, "q4demo")
 
 
 # Sessions still open when the test program ends (a test that failed half-way) are
-# closed then, and the status files live in one directory removed at the end.
+# closed then, what outlived its session is ended, and the status files live in one
+# directory removed at the end.
 _open_sessions = set()
+_outliving = []  # (pid, start time) of every process that ran in a closed session
 _STATUS_DIR = tempfile.mkdtemp(prefix="q4e2e-status-")
 
 
 @atexit.register
-def _close_everything():
+def _end_everything():
     for session in list(_open_sessions):
         session.close()
+    end_processes(_outliving)
     shutil.rmtree(_STATUS_DIR, ignore_errors=True)
 
 
@@ -246,10 +249,11 @@ class Session:
 
     def close(self):
         # tmux's hang-up does not end everything: `script`, for one, waits for its
-        # child after its terminal is gone, and the child waits for keys.
-        started = processes_below(self._pane_pid_or_none())
+        # child after its terminal is gone, and the child waits for keys. What is
+        # left is ended at exit, not here: tests watch how a program ends after
+        # its terminal closed.
+        _outliving.extend(processes_below(self._pane_pid_or_none()))
         self._tmux("kill-server", check=False)
-        end_processes(started)
         _open_sessions.discard(self)
         try:
             os.unlink(self.status_file)
