@@ -10,21 +10,21 @@ namespace q4 {
 namespace {
 
 NumberFieldSpec naturalAgeField() {
-    NumberFieldSpec spec;
-    spec.labelRow = 2;
-    spec.labelCol = 4;
-    spec.label = toCp437("natürliches Alter");
-    spec.fieldRow = 2;
-    spec.fieldCol = 23;
-    spec.width = 4;
-    spec.range = rightAlignedRange(naturalAgeLowest, naturalAgeHighest, spec.width);
-    spec.load = [](const EditorContext& context) -> std::int64_t {
+    NumberFieldSpec field;
+    field.labelRow = 2;
+    field.labelCol = 4;
+    field.label = toCp437("natürliches Alter");
+    field.fieldRow = 2;
+    field.fieldCol = 23;
+    field.width = 4;
+    field.range = rightAlignedRange(naturalAgeLowest, naturalAgeHighest, field.width);
+    field.load = [](const EditorContext& context) -> std::int64_t {
         return naturalAge(context.party.currentYear, context.character().birthYear);
     };
-    spec.store = [](const EditorContext& context, std::int64_t age) {
+    field.store = [](const EditorContext& context, std::int64_t age) {
         context.character().birthYear = birthYearForAge(context.party.currentYear, age);
     };
-    return spec;
+    return field;
 }
 
 const EditorLayout& ageLayout() {

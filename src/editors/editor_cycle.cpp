@@ -101,8 +101,8 @@ int EditorLayout::checkListCount() const {
 
 int EditorLayout::controlWithRole(ButtonRole role) const {
     for (std::size_t k = 0; k < controls.size(); ++k) {
-        const auto* spec = std::get_if<ButtonSpec>(&controls[k]);
-        if (spec != nullptr && spec->role == role) return static_cast<int>(k) + 1;
+        const auto* button = std::get_if<ButtonSpec>(&controls[k]);
+        if (button != nullptr && button->role == role) return static_cast<int>(k) + 1;
     }
     return 0;
 }
@@ -110,34 +110,34 @@ int EditorLayout::controlWithRole(ButtonRole role) const {
 NumberFieldSpec catalogueNumber(const ControlPlace& place, int width, std::string_view fieldId,
                                 int element, std::optional<std::string_view> labelUtf8) {
     const Field& field = catalogueField(fieldId);
-    NumberFieldSpec spec;
-    spec.labelRow = place.labelRow;
-    spec.labelCol = place.labelCol;
-    spec.label = toCp437(labelUtf8.value_or(field.label));
-    spec.fieldRow = place.row;
-    spec.fieldCol = place.col;
-    spec.width = width;
-    spec.range = rightAlignedRange(field.range.lowest, field.range.highest, width);
-    spec.load = [&field, element](const EditorContext& context) {
+    NumberFieldSpec number;
+    number.labelRow = place.labelRow;
+    number.labelCol = place.labelCol;
+    number.label = toCp437(labelUtf8.value_or(field.label));
+    number.fieldRow = place.row;
+    number.fieldCol = place.col;
+    number.width = width;
+    number.range = rightAlignedRange(field.range.lowest, field.range.highest, width);
+    number.load = [&field, element](const EditorContext& context) {
         return fieldValue(context.party, field, slotOf(field, context), element);
     };
-    spec.store = [&field, element](const EditorContext& context, std::int64_t value) {
+    number.store = [&field, element](const EditorContext& context, std::int64_t value) {
         setFieldValue(context.party, field, slotOf(field, context), element, value);
     };
-    return spec;
+    return number;
 }
 
 CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::string items,
                              std::string_view fieldId, int first, int count, HeldWhen rule) {
     const Field& field = catalogueField(fieldId);
-    CheckListSpec spec;
-    spec.labelRow = place.labelRow;
-    spec.labelCol = place.labelCol;
-    spec.label = std::move(label);
-    spec.listRow = place.row;
-    spec.listCol = place.col;
-    spec.items = std::move(items);
-    spec.load = [&field, first, count, rule](const EditorContext& context) {
+    CheckListSpec list;
+    list.labelRow = place.labelRow;
+    list.labelCol = place.labelCol;
+    list.label = std::move(label);
+    list.listRow = place.row;
+    list.listCol = place.col;
+    list.items = std::move(items);
+    list.load = [&field, first, count, rule](const EditorContext& context) {
         std::vector<int> flags;
         for (int k = 0; k < count; ++k) {
             flags.push_back(static_cast<int>(
@@ -145,7 +145,7 @@ CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::
         }
         return marksFromFlags(flags, rule);
     };
-    spec.store = [&field, first, count](const EditorContext& context, int marks) {
+    list.store = [&field, first, count](const EditorContext& context, int marks) {
         std::vector<int> flags(static_cast<std::size_t>(count));
         flagsFromMarks(marks, flags);
         for (int k = 0; k < count; ++k) {
@@ -153,7 +153,7 @@ CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::
                           flags[static_cast<std::size_t>(k)]);
         }
     };
-    return spec;
+    return list;
 }
 
 std::string catalogueItems(std::string_view fieldId, int first, int count) {

@@ -20,9 +20,9 @@ CheckListSpec questList(const ControlPlace& place, int first) {
 
 // The upper limit text is the digits first, then one blank.
 NumberFieldSpec counter(const ControlPlace& place, const char* fieldId) {
-    NumberFieldSpec spec = catalogueNumber(place, 4, fieldId);
-    spec.range.highestText = "255 ";
-    return spec;
+    NumberFieldSpec number = catalogueNumber(place, 4, fieldId);
+    number.range.highestText = "255 ";
+    return number;
 }
 
 const EditorLayout& questLayout() {

@@ -167,7 +167,7 @@ class ItemEditor {
         // list, the shown slot follow the highlight at once.
         toolkit_.setListMoveEndsRun(true);
         for (const ItemControl& control : d.controls) {
-            std::visit([&](const auto& spec) { add(spec, slot); }, control);
+            std::visit([&](const auto& declared) { add(declared, slot); }, control);
         }
         builtListChoices_ = listChoices_;
         drawNameLine();

@@ -59,12 +59,8 @@ struct ItemFlagsCheckList {
     std::vector<int> flagBits;
 };
 
-struct ItemButton {
-    int row = 0;
-    int col = 0;
-    std::string caption;
-    ButtonRole role = ButtonRole::ok;
-};
+// Ok or Abbruch, declared as the other editors declare their buttons.
+using ItemButton = ButtonSpec;
 
 using ItemControl =
     std::variant<ItemSlotList, ItemPartList, ItemChargesField, ItemButton, ItemFlagsCheckList>;

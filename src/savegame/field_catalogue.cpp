@@ -240,28 +240,27 @@ constexpr Field row(const Row& r) {
                  r.loaded, r.written, &Access::get,     &Access::set};
 }
 
+// A pair at `offset`: element 0 from entry `Index` of `First`, element 1 from `Second`.
+template <auto First, auto Second, std::size_t Index>
+constexpr Field characterPair(std::string_view id, std::string_view label, std::size_t offset) {
+    return row<CharacterPair<First, Second, Index>>({.id = id,
+                                                     .label = label,
+                                                     .offset = offset,
+                                                     .shape = FieldShape::pair,
+                                                     .count = 2,
+                                                     .stride = 1,
+                                                     .elementLabels = pairElements});
+}
+
 template <std::size_t Index>
 constexpr Field attributePair(std::string_view id, std::string_view label, std::size_t offset) {
-    return row<CharacterPair<&CM::attrFirst, &CM::attrSecond, Index>>(
-        {.id = id,
-         .label = label,
-         .offset = offset,
-         .shape = FieldShape::pair,
-         .count = 2,
-         .stride = 1,
-         .elementLabels = pairElements});
+    return characterPair<&CM::attrFirst, &CM::attrSecond, Index>(id, label, offset);
 }
 
 template <std::size_t Index>
 constexpr Field resistancePair(std::string_view id, std::string_view label) {
-    return row<CharacterPair<&CM::resistFirst, &CM::resistSecond, Index>>(
-        {.id = id,
-         .label = label,
-         .offset = rec::resistancePairs + 2 * Index,
-         .shape = FieldShape::pair,
-         .count = 2,
-         .stride = 1,
-         .elementLabels = pairElements});
+    return characterPair<&CM::resistFirst, &CM::resistSecond, Index>(
+        id, label, rec::resistancePairs + 2 * Index);
 }
 
 template <auto Category, auto Code>

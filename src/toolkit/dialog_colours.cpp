@@ -33,33 +33,20 @@ constexpr DialogColours scheme1{
 };
 
 // The file dialog and the editors after it: darker frame, cyan buttons with
-// a shadow (the greys of the grey palette keep it readable).
-constexpr DialogColours scheme6{
-    .window = 0x70,
-    .frame = 0x78,
-    .title = 0x71,
-    .label = 0x70,
-    .labelFocused = 0x7F,
-    .labelHotKey = 0x74,
-    .disabled = 0x78,
-    .field = 0x1F,
-    .fieldFocused = 0x1E,
-    .fieldSelected = 0x3F,
-    .fieldDisabled = 0x18,
-    .list = 0x30,
-    .listHighlight = 0x1F,
-    .listHighlightUnfocused = 0x3F,
-    .listDisabled = 0x38,
-    .scrollBar = 0x31,
-    .checkItem = 0x70,
-    .checkCursor = 0x1F,
-    .button = 0x30,
-    .buttonHotKey = 0x34,
-    .buttonFocused = 0x1F,
-    .buttonFocusedHotKey = 0x1E,
-    .buttonDisabled = 0x38,
-    .buttonShadow = true,
-};
+// a shadow (the greys of the grey palette keep it readable); all else as
+// scheme 1.
+constexpr DialogColours scheme6 = [] {
+    DialogColours c = scheme1;
+    c.frame = 0x78;
+    c.title = 0x71;
+    c.fieldSelected = 0x3F;
+    c.fieldDisabled = 0x18;
+    c.button = 0x30;
+    c.buttonHotKey = 0x34;
+    c.buttonDisabled = 0x38;
+    c.buttonShadow = true;
+    return c;
+}();
 
 }  // namespace
 

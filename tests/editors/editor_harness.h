@@ -12,6 +12,7 @@
 
 #include "editors/editor_context.h"
 #include "screen/cp437.h"
+#include "support/screen_text.h"
 #include "terminal/terminal_scripted.h"
 #include "toolkit/toolkit.h"
 
@@ -47,24 +48,12 @@ struct EditorHarness {
     }
 };
 
-// The characters of a run of cells as UTF-8.
-inline std::string textOf(const Screen& screen, int row, int col, int length) {
-    return cp437ToUtf8(screen.text(row, col, length));
-}
+using test::sameCells;
+using test::textOf;
 
 // The characters of a run of cells as UTF-8, as long as `expected` (for EXPECT_EQ).
 inline std::string textAt(const Screen& screen, int row, int col, std::string_view expected) {
     return textOf(screen, row, col, static_cast<int>(toCp437(expected).size()));
-}
-
-// True when every cell (character and colour) of the two screens is the same.
-inline bool sameCells(const Screen& a, const Screen& b) {
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int col = 1; col <= Screen::cols; ++col) {
-            if (a.cell(row, col) != b.cell(row, col)) return false;
-        }
-    }
-    return true;
 }
 
 // Expects `expected` (UTF-8) at (row, col) of `screen`.

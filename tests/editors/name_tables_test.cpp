@@ -8,6 +8,7 @@
 #include "editors/spell_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
+#include "support/name_texts.h"
 
 namespace q4 {
 namespace {
@@ -60,106 +61,22 @@ TEST(NameTables, SpotChecksAtTheEndsOfEveryTable) {
 }
 
 // Every name of every table at its place, as the dialogs show it.
-constexpr const char* spellTable1[] = {
-    "Säure Spray        ", "Erwachen           ", "Bestienmeister     ", "Segen              ",
-    "Kälte Strahl       ", "Nahrung            ", "Krankheit heilen   ", "Paralyse aufheben  ",
-    "Entgiften          ", "Wunden heilen      ", "Tagesschutz        ", "Tödlicher Schwarm  ",
-    "Göttl. Einmischung ", "Feuer Prügel       ", "Erste Hilfe        ", "Faust              ",
-    "Frost              ", "Helden             ", "Heiliger Bonus     ", "Heiliges Wort      ",
-    "Hypnose            ", "Licht              ", "Masse verzerren    ", "Mond Strahl        ",
-    "Natur Heilung      ", "Schmerz            ", "Extra Heilung      ", "Schutz v. Elementen",
-    "Tote erwecken      ", "Wiederbeleben      ", "Erfrischen         ", "Funken             ",
-    "Stein zu Fleisch   ", "Sonnen Strahl      ", "Krankheit unterdr. ", "Gift unterdrücken  ",
-    "Portal             ", "Untote abwenden    ", "Wasser Wandeln     ",
-};
-
-constexpr const char* spellTable2[] = {
-    "Erwachen           ", "Hellsehen          ", "Schwert            ", "Tageszauber        ",
-    "Monster finden     ", "Drachenschlaf      ", "Schwerer Sturm     ", "Gegenstand Verz.   ",
-    "Energie Schlag     ", "Ätherisieren       ", "Üble Kälte         ", "Todesfinger        ",
-    "Feuerball          ", "Golem Stopper      ", "Monster erkennen   ", "Implosion          ",
-    "Einäschern         ", "Inferno            ", "Insekten Spray     ", "Ding zu Gold       ",
-    "Sprung             ", "Schweben           ", "Licht              ", "Blitz              ",
-    "Lloyds Signal      ", "Magie Pfeil        ", "Hochspannung       ", "Gift Schwall       ",
-    "Kraft Schild       ", "Prisma Licht       ", "Erneuern           ", "Schrapnell         ",
-    "Schlaf             ", "Sternen Staub      ", "Super Schutz       ", "Teleport           ",
-    "Zeit verzerren     ", "Gift Wolke         ", "Magierblick        ",
-};
-
-constexpr const char* spellTable3[] = {
-    "Säure Spray        ", "Erwachen           ", "Bestienmeister     ", "Segen              ",
-    "Hellsehen          ", "Kälte Strahl       ", "Krankheit heilen   ", "Entgiften          ",
-    "Wunden heilen      ", "Energie Schlag     ", "Feuerball          ", "Erste Hilfe        ",
-    "Faust              ", "Frost              ", "Helden             ", "Heiliger Bonus     ",
-    "Monster Erkennen   ", "Insekten Spray     ", "Sprung             ", "Schweben           ",
-    "Licht              ", "Blitz              ", "Lloyds Signal      ", "Magie Pfeil        ",
-    "Natur Heilung      ", "Schmerz            ", "Extra Heilung      ", "Kraft Schild       ",
-    "Schutz v. Elementen", "Erfrischen         ", "Schrapnell         ", "Schlaf             ",
-    "Funken             ", "Krankheit Unterdr. ", "Gift unterdrücken  ", "Gift Wolke         ",
-    "Untote Abwenden    ", "Wasser Wandeln     ", "Magierblick        ",
-};
-
-constexpr const char* skillTable[] = {
-    "Diebstahl    ", "Waffenmeister", "Astrologe    ", "Bodybuilder  ", "Kartograf    ",
-    "Kreuzritter  ", "Orient. sinn ", "Linguist     ", "Händler      ", "Bergsteiger  ",
-    "Navigator    ", "Pfadfinder   ", "Gebetsmeister", "Taschendieb  ", "Schwimmer    ",
-    "Verfolger    ", "Türenfinden  ", "Gefahrensinn ",
-};
-
-constexpr const char* keyTable[] = {
-    "Schlüssel zum Hexenturm",
-    "Schlüssel zu Darzogs Turm",
-    "Schlüssel zum Turm der Hohen Magie",
-    "Amulett der nördlichen Sphinx",
-    "Stein des Terrors",
-    "Golemstein des Zugangs",
-    "Yakstein des öffnens",
-};
-
-constexpr const char* questItemTable[] = {
-    "Urkunde für Neuburg",
-    "VAARS Zepter der Zeitverzerrung",
-    "Alacorn von Falista",
-    "Elixier der Wiederherstellung",
-    "Stab der Feen Magie",
-    "Prinzessin Roxanas Tiara",
-    "Heiliges Elfenbuch",
-    "Skarabäus der Bilder",
-    "Kristall der Piezo Elektrizität",
-    "Schriftrolle der Einsicht",
-    "Orothins Knochenpfeife",
-    "Barocks magischer Anhänger",
-    "Ligonos fehlender Schädel",
-    "Letzte Sommerblüte",
-    "Letzter Frühlings Regen Tropfen",
-    "Letzte Winter Schnee Flocke",
-    "Letzter Herbstzweig",
-    "Immerheißer Lavastein",
-    "Erlaubnis",
-    "Liebes Puppe",
-    "Kraft Puppe",
-    "Tempo Puppe",
-    "Ausdauer Puppe",
-    "Genauigkeits Puppe",
-    "Glücks Puppe",
-    "kleines Etwas",
-};
-
 TEST(NameTables, EveryNameStandsAtItsPlace) {
-    const std::pair<const SpellNames*, const char* const*> spellTables[] = {
-        {&spellNames1(), spellTable1},
-        {&spellNames2(), spellTable2},
-        {&spellNames3(), spellTable3}};
+    const std::pair<const SpellNames*, const test::SpellTexts*> spellTables[] = {
+        {&spellNames1(), &test::spellTexts1},
+        {&spellNames2(), &test::spellTexts2},
+        {&spellNames3(), &test::spellTexts3}};
     for (const auto& [names, expected] : spellTables) {
         for (std::size_t place = 0; place < names->size(); ++place) {
-            EXPECT_EQ(cp437ToUtf8((*names)[place]), expected[place]) << "place " << place + 1;
+            EXPECT_EQ(cp437ToUtf8((*names)[place]), (*expected)[place]) << "place " << place + 1;
         }
     }
     for (std::size_t skill = 0; skill < skillNames().size(); ++skill) {
-        EXPECT_EQ(cp437ToUtf8(skillNames()[skill]), skillTable[skill]) << "skill " << skill + 1;
+        EXPECT_EQ(cp437ToUtf8(skillNames()[skill]), test::skillTexts[skill])
+            << "skill " << skill + 1;
     }
     const std::pair<const char*, std::span<const char* const>> labelled[] = {
-        {"schluessel", keyTable}, {"gegenstaende", questItemTable}};
+        {"schluessel", test::keyTexts}, {"gegenstaende", test::questItemTexts}};
     for (const auto& [id, expected] : labelled) {
         const Field& field = catalogueField(id);
         ASSERT_EQ(field.elementLabels.size(), expected.size()) << id;

@@ -63,6 +63,23 @@ void writeByte(const std::string& path, std::size_t offset, std::uint8_t value) 
     ::close(fd);
 }
 
+// A random game on disk, opened through `Calls`, and its party to edit.
+template <class Calls = RecordingCalls>
+struct OpenedGame {
+    explicit OpenedGame(std::uint32_t seed) : original(test::writeRandomGame(path, seed)) {}
+
+    test::TempDir dir;
+    const std::string path = dir.file("GAME.SAV");
+    const std::vector<std::uint8_t> original;
+    Calls calls;
+    Result<SavedGame> game = openSavedGame(path, calls);
+    PartyModel model = game.ok() ? game.value().party() : PartyModel{};
+
+    Status save(OnChangedFile onChanged = OnChangedFile::refuse) {
+        return saveSavedGame(game.value(), model, onChanged);
+    }
+};
+
 struct EditCase {
     const char* what;
     std::function<void(PartyModel&)> edit;
@@ -105,19 +122,14 @@ const EditCase editCases[] = {
 
 TEST(SavedGameChangedBytes, ASaveWritesOnlyTheFieldsItChangesEachWholeAndFlushesWhenItWrote) {
     for (const EditCase& c : editCases) {
-        test::TempDir dir;
-        const std::string path = dir.file("GAME.SAV");
-        const std::vector<std::uint8_t> original = test::writeRandomGame(path, 61);
-        RecordingCalls calls;
-        Result<SavedGame> game = openSavedGame(path, calls);
-        ASSERT_TRUE(game.ok());
-        PartyModel model = game.value().party();
-        c.edit(model);
+        OpenedGame g(61);
+        ASSERT_TRUE(g.game.ok());
+        c.edit(g.model);
 
-        ASSERT_TRUE(saveSavedGame(game.value(), model).ok()) << c.what;
-        EXPECT_EQ(calls.writes, c.writes) << c.what;
-        EXPECT_EQ(calls.flushes, c.writes.empty() ? 0 : 1) << c.what;
-        for (std::size_t offset : test::differingOffsets(original, test::readFile(path))) {
+        ASSERT_TRUE(g.save().ok()) << c.what;
+        EXPECT_EQ(g.calls.writes, c.writes) << c.what;
+        EXPECT_EQ(g.calls.flushes, c.writes.empty() ? 0 : 1) << c.what;
+        for (std::size_t offset : test::differingOffsets(g.original, test::readFile(g.path))) {
             const bool inAWrite = std::any_of(c.writes.begin(), c.writes.end(), [&](Range r) {
                 return offset >= r.first && offset < r.first + r.second;
             });
@@ -127,35 +139,27 @@ TEST(SavedGameChangedBytes, ASaveWritesOnlyTheFieldsItChangesEachWholeAndFlushes
 }
 
 TEST(SavedGameChangedBytes, AnotherProgramWritingDuringTheSaveKeepsItsBytes) {
-    test::TempDir dir;
-    const std::string path = dir.file("GAME.SAV");
-    test::writeRandomGame(path, 62);
-    RecordingCalls calls;
-    Result<SavedGame> game = openSavedGame(path, calls);
-    ASSERT_TRUE(game.ok());
-    PartyModel model = game.value().party();
-    model.gold[0] ^= 0xFF;
+    OpenedGame g(62);
+    ASSERT_TRUE(g.game.ok());
+    g.model.gold[0] ^= 0xFF;
 
     // Inside the span of the fields, after the save read the file and before
     // it writes: a name byte, a field the user left alone, a byte between fields.
     const std::vector<Range> theirs = {{at(5, layout::record::name + 2), 1},
                                        {at(3, layout::record::skills + 4), 1},
                                        {at(8, 60), 1}};
-    calls.beforeWrite = [&](int writeNumber) {
+    g.calls.beforeWrite = [&](int writeNumber) {
         if (writeNumber != 0) return;
-        for (const Range& r : theirs) writeByte(path, r.first, 0xA5);
+        for (const Range& r : theirs) writeByte(g.path, r.first, 0xA5);
     };
-    ASSERT_TRUE(saveSavedGame(game.value(), model).ok());
+    ASSERT_TRUE(g.save().ok());
 
-    const std::vector<std::uint8_t> after = test::readFile(path);
+    const std::vector<std::uint8_t> after = test::readFile(g.path);
     for (const Range& r : theirs) EXPECT_EQ(after[r.first], 0xA5) << "offset " << r.first;
-    EXPECT_EQ(after[layout::party::gold], model.gold[0]);
+    EXPECT_EQ(after[layout::party::gold], g.model.gold[0]);
 }
 
 TEST(SavedGameChangedBytes, AfterAFailedFlushTheRetryWritesAndFlushesTheFieldsAgain) {
-    test::TempDir dir;
-    const std::string path = dir.file("GAME.SAV");
-    test::writeRandomGame(path, 66);
     class FlushFailsOnce : public RecordingCalls {
       public:
         int fsync(int fd) override {
@@ -165,22 +169,21 @@ TEST(SavedGameChangedBytes, AfterAFailedFlushTheRetryWritesAndFlushesTheFieldsAg
             }
             return SystemCalls::fsync(fd);
         }
-    } calls;
-    Result<SavedGame> game = openSavedGame(path, calls);
-    ASSERT_TRUE(game.ok());
-    PartyModel model = game.value().party();
-    model.character(4).spells[7] ^= 0xFF;
+    };
+    OpenedGame<FlushFailsOnce> g(66);
+    ASSERT_TRUE(g.game.ok());
+    g.model.character(4).spells[7] ^= 0xFF;
 
-    Status failed = saveSavedGame(game.value(), model);
+    Status failed = g.save();
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().stateUncertain);
     // The bytes are in the file as read back, but perhaps not on the disk: the
     // retry must not take them for done.
     const std::vector<Range> spell = {{at(4, layout::record::spells + 7), 1}};
-    EXPECT_EQ(calls.writes, spell);
-    ASSERT_TRUE(saveSavedGame(game.value(), model).ok());
-    EXPECT_EQ(calls.writes, (std::vector<Range>{spell[0], spell[0]}));
-    EXPECT_EQ(calls.flushes, 2);
+    EXPECT_EQ(g.calls.writes, spell);
+    ASSERT_TRUE(g.save().ok());
+    EXPECT_EQ(g.calls.writes, (std::vector<Range>{spell[0], spell[0]}));
+    EXPECT_EQ(g.calls.flushes, 2);
 }
 
 // Every written field of `bytes` holds either its bytes of `before` or of `after`.
@@ -285,33 +288,28 @@ class LockHolder {
 };
 
 TEST(SavedGameChangedBytes, ASaveWaitsForAnotherSaverAndThenSeesItsWrite) {
-    test::TempDir dir;
-    const std::string path = dir.file("GAME.SAV");
-    test::writeRandomGame(path, 64);
-    RecordingCalls calls;
-    Result<SavedGame> game = openSavedGame(path, calls);
-    ASSERT_TRUE(game.ok());
-    PartyModel model = game.value().party();
-    model.gems[0] ^= 0xFF;
+    OpenedGame g(64);
+    ASSERT_TRUE(g.game.ok());
+    g.model.gems[0] ^= 0xFF;
 
     // The other instance writes its gold while it holds the lock, then lets go.
-    LockHolder other(path);
-    const std::uint8_t theirGold = static_cast<std::uint8_t>(model.gold[0] ^ 0x0F);
-    calls.onSleep = [&](int sleepNumber) {
+    LockHolder other(g.path);
+    const std::uint8_t theirGold = static_cast<std::uint8_t>(g.model.gold[0] ^ 0x0F);
+    g.calls.onSleep = [&](int sleepNumber) {
         if (sleepNumber != 3) return;
-        writeByte(path, layout::party::gold, theirGold);
+        writeByte(g.path, layout::party::gold, theirGold);
         other.release();
     };
-    Status status = saveSavedGame(game.value(), model);
+    Status status = g.save();
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().problem, FileProblem::changedOnDisk);
-    EXPECT_EQ(calls.sleeps, 3);
-    EXPECT_TRUE(calls.writes.empty());
-    EXPECT_EQ(test::readFile(path)[layout::party::gold], theirGold);
+    EXPECT_EQ(g.calls.sleeps, 3);
+    EXPECT_TRUE(g.calls.writes.empty());
+    EXPECT_EQ(test::readFile(g.path)[layout::party::gold], theirGold);
 
     // Once saved, the game holds no lock: the next saver gets it at once.
-    ASSERT_TRUE(saveSavedGame(game.value(), model, OnChangedFile::overwrite).ok());
-    LockHolder next(path);
+    ASSERT_TRUE(g.save(OnChangedFile::overwrite).ok());
+    LockHolder next(g.path);
 }
 
 TEST(SavedGameChangedBytes, ALockHeldTooLongIsReportedAndOtherLockTroubleHandled) {
@@ -327,34 +325,29 @@ TEST(SavedGameChangedBytes, ALockHeldTooLongIsReportedAndOtherLockTroubleHandled
         {"an input/output error", EIO, false, FileProblem::systemError},
     };
     for (const LockCase& c : cases) {
-        test::TempDir dir;
-        const std::string path = dir.file("GAME.SAV");
-        const std::vector<std::uint8_t> original = test::writeRandomGame(path, 65);
-        RecordingCalls calls;
+        OpenedGame g(65);
+        ASSERT_TRUE(g.game.ok());
         if (c.lockError != 0) {
-            calls.lockCall = [&](int, int, struct flock*) {
+            g.calls.lockCall = [&](int, int, struct flock*) {
                 errno = c.lockError;
                 return -1;
             };
         }
-        Result<SavedGame> game = openSavedGame(path, calls);
-        ASSERT_TRUE(game.ok());
-        PartyModel model = game.value().party();
-        model.food[0] ^= 0xFF;
-        LockHolder holder(path);
+        g.model.food[0] ^= 0xFF;
+        LockHolder holder(g.path);
 
-        Status status = saveSavedGame(game.value(), model);
+        Status status = g.save();
         EXPECT_EQ(status.ok(), c.saved) << c.what;
         if (c.saved) {
-            EXPECT_EQ(test::readFile(path)[layout::party::food], model.food[0]) << c.what;
+            EXPECT_EQ(test::readFile(g.path)[layout::party::food], g.model.food[0]) << c.what;
             continue;
         }
         EXPECT_EQ(status.error().problem, c.problem) << c.what << ": " << status.error().reason;
         EXPECT_FALSE(status.error().stateUncertain) << c.what;
-        EXPECT_EQ(test::readFile(path), original) << c.what;
+        EXPECT_EQ(test::readFile(g.path), g.original) << c.what;
         if (c.problem == FileProblem::locked) {
             // About two seconds of attempts, then the answer: never a wait for ever.
-            EXPECT_EQ(calls.sleeps,
+            EXPECT_EQ(g.calls.sleeps,
                       static_cast<int>(saveLockPatience / std::chrono::milliseconds(10)));
             EXPECT_NE(status.error().reason.find("gesperrt"), std::string::npos);
         }

@@ -9,12 +9,11 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::Script;
+using test::textOf;
 
 // A number field, a list of ten, a check list of three, two buttons; window at (2, 2).
-struct Controls {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct Controls : test::ScriptedDialog {
     std::string number = " 15";
     std::vector<std::string> items{"Eins",   "Zwei", "Drei", "Vier", "Fuenf", "Sechs",
                                    "Sieben", "Acht", "Neun", "Zehn", ""};
@@ -22,10 +21,11 @@ struct Controls {
     int marks;
     int row = 2, col = 2;
 
-    explicit Controls(int initialSelection = 1, int initialMarks = 0)
+    explicit Controls(int initialSelection = 1, int initialMarks = 0, bool moveEndsRun = false)
         : selection(initialSelection), marks(initialMarks) {
         tk.setListHeight(4);
         tk.openDialog(row, col, 16, 50, " Test ", 1);
+        tk.setListMoveEndsRun(moveEndsRun);
         tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);                // 1
         tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);         // 2
         tk.addCheckList(3, 20, "^Marken", 4, 20, "Rot:Gelb:Blau", marks);  // 3
@@ -54,7 +54,7 @@ TEST(ListBox, SelectionOutsideTheListIsPulledToTheNearerEnd) {
         EXPECT_EQ(d.run(), 2);
         EXPECT_EQ(d.selection, c.expected) << "from " << c.initial;
         const std::string first = c.shownFirst;
-        EXPECT_EQ(textAt(d.tk.screen(), 6, 4, 6), first + std::string(6 - first.size(), ' '));
+        EXPECT_EQ(textOf(d.tk.screen(), 6, 4, 6), first + std::string(6 - first.size(), ' '));
     }
 }
 
@@ -100,16 +100,16 @@ TEST(ListBox, CallerMayChangeItemsAndSelectionThenRedraw) {
     d.selection = 2;
     d.tk.redrawControls();
     const Screen& s = d.tk.screen();
-    EXPECT_EQ(textAt(s, 6, 4, 4), "Neu ");
+    EXPECT_EQ(textOf(s, 6, 4, 4), "Neu ");
     EXPECT_EQ(s.attr(7, 5), 0x3F);  // Zwei highlighted
-    EXPECT_EQ(textAt(s, 8, 4, 4), "    ");
-    EXPECT_EQ(textAt(s, 6, 14, 1), " ");  // no scroll bar for two items
+    EXPECT_EQ(textOf(s, 8, 4, 4), "    ");
+    EXPECT_EQ(textOf(s, 6, 14, 1), " ");  // no scroll bar for two items
 }
 
 TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
     struct Case {
         const char* what;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         int selection;
         KeyCode pressed;
     };
@@ -134,23 +134,12 @@ TEST(ListBox, WithListMoveEndsRunAMoveEndsTheRunAsEnterInTheList) {
          [](ScriptedTerminal& t) { t.click(6, 6).key(key::enter); }, 1, key::enter},
     };
     for (const Case& c : cases) {
-        ScriptedTerminal term;
-        Toolkit tk(term);
-        std::vector<std::string> items{"Eins",  "Zwei",   "Drei", "Vier", "Fuenf",
-                                       "Sechs", "Sieben", "Acht", "Neun", "Zehn"};
-        std::string number;
-        int selection = 1;
-        int row = 2, col = 2;
-        tk.openDialog(row, col, 16, 50, "", 1);
-        tk.setListHeight(4);
-        tk.setListMoveEndsRun(true);
-        tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);
-        tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);
-        c.script(term);
-        EXPECT_EQ(tk.runDialog(), 2) << c.what;
-        EXPECT_EQ(tk.lastKey(), key::enter) << c.what;
-        EXPECT_EQ(tk.lastPressedKey(), c.pressed) << c.what;
-        EXPECT_EQ(selection, c.selection) << c.what;
+        Controls d(1, 0, true);
+        c.script(d.term);
+        EXPECT_EQ(d.run(), 2) << c.what;
+        EXPECT_EQ(d.tk.lastKey(), key::enter) << c.what;
+        EXPECT_EQ(d.tk.lastPressedKey(), c.pressed) << c.what;
+        EXPECT_EQ(d.selection, c.selection) << c.what;
     }
 }
 
@@ -173,14 +162,14 @@ TEST(ListBox, WheelScrollsWithoutChoosing) {
     Controls d;
     d.term.wheel(7, 6, false);
     EXPECT_THROW(d.run(), ScriptExhausted);
-    EXPECT_EQ(textAt(d.term.lastScreen(), 6, 4, 4), "Vier");
+    EXPECT_EQ(textOf(d.term.lastScreen(), 6, 4, 4), "Vier");
     EXPECT_EQ(d.selection, 1);
 }
 
 TEST(CheckList, SpaceAndClickToggleTheBoundMask) {
     struct Case {
         int initial;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         int marks;
     };
     const Case cases[] = {
@@ -213,15 +202,15 @@ TEST(CheckList, ShowsTheMarksAfterToggling) {
     d.term.keys({key::tab, key::tab, key::space});
     EXPECT_THROW(d.run(), ScriptExhausted);
     const Screen& s = d.term.lastScreen();
-    EXPECT_EQ(textAt(s, 6, 22, 8), "[X] Rot ");
-    EXPECT_EQ(textAt(s, 7, 22, 8), "[X] Gelb");
-    EXPECT_EQ(textAt(s, 8, 22, 8), "[ ] Blau");
+    EXPECT_EQ(textOf(s, 6, 22, 8), "[X] Rot ");
+    EXPECT_EQ(textOf(s, 7, 22, 8), "[X] Gelb");
+    EXPECT_EQ(textOf(s, 8, 22, 8), "[ ] Blau");
 }
 
 TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
     struct Case {
         const char* what;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         int control;
         KeyCode last;
     };
@@ -329,66 +318,44 @@ TEST(Mouse, ClickPressesButtonChoosesListItemAndFocusesField) {
 }
 
 TEST(TextField, ScrollsWithinItsShownWidth) {
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    std::string path = "";
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);  // shown in 25 columns
-    term.type("abcdefghijklmnopqrstuvwxyz0123");
-    EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-    EXPECT_EQ(path, "abcdefghijklmnopqrstuvwxyz0123");
-    const Screen& s = term.lastScreen();
-    EXPECT_EQ(textAt(s, 3, 3, 26), "ghijklmnopqrstuvwxyz0123  ");
+    test::TextFieldDialog d(40);  // shown in 25 columns
+    d.term.type("abcdefghijklmnopqrstuvwxyz0123");
+    const Screen& s = d.waiting();
+    EXPECT_EQ(d.path, "abcdefghijklmnopqrstuvwxyz0123");
+    EXPECT_EQ(textOf(s, 3, 3, 26), "ghijklmnopqrstuvwxyz0123  ");
     EXPECT_EQ(s.attr(3, 27), 0x1E);
     EXPECT_EQ(s.attr(3, 28), 0x70);
     EXPECT_EQ(s.cursor.col, 27);
 
-    term.key(key::home);
-    EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-    EXPECT_EQ(textAt(term.lastScreen(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
-    EXPECT_EQ(term.lastScreen().cursor.col, 3);
+    d.term.key(key::home);
+    EXPECT_EQ(textOf(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(d.term.lastScreen().cursor.col, 3);
 }
 
 TEST(TextField, ShowsItsStartWithoutTheFocus) {
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    std::string path;
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);
-    tk.addButton(4, 2, " ^Ok ");
-    term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
-    EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-    EXPECT_EQ(textAt(term.lastScreen(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
+    test::TextFieldDialog d(40);
+    d.tk.addButton(4, 2, " ^Ok ");
+    d.term.type("abcdefghijklmnopqrstuvwxyz0123").key(key::tab);
+    EXPECT_EQ(textOf(d.waiting(), 3, 3, 25), "abcdefghijklmnopqrstuvwxy");
 }
 
 TEST(TextField, TakesEveryShowableCharacterUpToItsMaximumLength) {
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    tk.setFieldWidthLimit(32);
-    std::string path = "x";
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 8, path);
-    term.typeUtf8("C:\\ä*ß?.SAV").key(0x0001).key(key::enter);  // Ctrl+A is no character
-    tk.runDialog();
-    EXPECT_EQ(path, cp("C:\\ä*ß?."));
-    EXPECT_EQ(textAt(tk.screen(), 3, 11, 1), " ");  // shown in 8 columns
-    EXPECT_EQ(tk.screen().attr(3, 11), 0x70);
+    test::TextFieldDialog d(8, "x", 32);
+    d.term.typeUtf8("C:\\ä*ß?.SAV").key(0x0001).key(key::enter);  // Ctrl+A is no character
+    d.tk.runDialog();
+    EXPECT_EQ(d.path, cp("C:\\ä*ß?."));
+    EXPECT_EQ(textOf(d.tk.screen(), 3, 11, 1), " ");  // shown in 8 columns
+    EXPECT_EQ(d.tk.screen().attr(3, 11), 0x70);
 }
 
 TEST(TextField, FieldWidthLimitSetsTheShownWidth) {
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    EXPECT_EQ(tk.fieldWidthLimit(), 25);
-    tk.setFieldWidthLimit(32);
-    std::string path;
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 65, path);
-    EXPECT_EQ(tk.screen().attr(3, 34), 0x2F);  // focused, whole text selected
-    EXPECT_EQ(tk.screen().attr(3, 35), 0x70);
+    {
+        ScriptedTerminal term;
+        EXPECT_EQ(Toolkit(term).fieldWidthLimit(), 25);
+    }
+    test::TextFieldDialog d(65, "", 32);
+    EXPECT_EQ(d.tk.screen().attr(3, 34), 0x2F);  // focused, whole text selected
+    EXPECT_EQ(d.tk.screen().attr(3, 35), 0x70);
 }
 
 TEST(Presenting, BurstOfKeysIsPresentedOnceWhenTheQueueRunsEmpty) {
@@ -431,7 +398,7 @@ TEST(Presenting, IdleCallbackMayDrawAndRemoveItself) {
     d.term.pause().pause().key(key::enter);
     d.run();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(textAt(d.term.screens().at(0), 16, 4, 4), "Info");
+    EXPECT_EQ(textOf(d.term.screens().at(0), 16, 4, 4), "Info");
 }
 
 }  // namespace

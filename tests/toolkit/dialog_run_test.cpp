@@ -8,7 +8,7 @@
 namespace q4 {
 namespace {
 
-using test::textAt;
+using test::textOf;
 
 // Three number fields, a disabled one in the middle, and two buttons.
 struct FieldsDialog {

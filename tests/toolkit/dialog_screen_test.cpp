@@ -13,20 +13,18 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::textOf;
 
 void expectCells(const Screen& s, int row, int col, std::string_view utf8, std::uint8_t attr) {
     const std::string want = cp(utf8);
-    EXPECT_EQ(textAt(s, row, col, static_cast<int>(want.size())), utf8)
+    EXPECT_EQ(textOf(s, row, col, static_cast<int>(want.size())), utf8)
         << "row " << row << " col " << col;
     for (int i = 0; i < static_cast<int>(want.size()); ++i)
         EXPECT_EQ(s.attr(row, col + i), attr) << "row " << row << " col " << col + i;
 }
 
 // One control of every kind, window at row 3, column 5.
-struct EveryControl {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct EveryControl : test::ScriptedDialog {
     std::string number = " 15";
     std::string name = "Abc";
     std::vector<std::string> items{"Eins",   "Zwei", "Drei", "Vier", "Fünf", "Sechs",
@@ -48,11 +46,6 @@ struct EveryControl {
         tk.addCheckList(5, 20, "^Marken", 6, 20, cp("Rot:Grün:Blau"), marks);  // 4
         tk.addButton(14, 10, "  ^Ok  ");                                       // 5
         tk.addButton(14, 25, cp(" ^Öffnen "));                                 // 6
-    }
-
-    const Screen& waiting() {
-        EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-        return term.lastScreen();
     }
 };
 

@@ -12,7 +12,8 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::Script;
+using test::textOf;
 
 // The status line showing `utf8` after one blank, padded to the screen's width.
 std::string padded(std::string_view utf8) {
@@ -24,9 +25,7 @@ std::string padded(std::string_view utf8) {
 
 // Two number fields with ranges, one without, a list and a button; window at
 // (3, 3); the rest of the screen shows a pattern.
-struct Fields {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct Fields : test::ScriptedDialog {
     std::string strength = " 15";
     std::string points = "-3";
     std::string plain = " 1";
@@ -48,11 +47,7 @@ struct Fields {
         tk.addButton(11, 5, "  ^Ok  ");                             // 5
     }
 
-    const Screen& waiting() {
-        EXPECT_THROW(tk.runDialog(), ScriptExhausted);
-        return term.lastScreen();
-    }
-    std::string statusRow() const { return textAt(term.lastScreen(), 25, 1, Screen::cols); }
+    std::string statusRow() const { return textOf(term.lastScreen(), 25, 1, Screen::cols); }
 };
 
 TEST(RangeOnTheStatusLine, NamesTheFocusedFieldsRangeInBlackOnCyan) {
@@ -72,7 +67,7 @@ TEST(RangeOnTheStatusLine, NamesTheFocusedFieldsRangeInBlackOnCyan) {
         for (int i = 0; i < c.tabs; ++i) f.term.key(key::tab);
         const Screen& s = f.waiting();
         if (c.row.empty()) {
-            EXPECT_EQ(f.statusRow(), textAt(f.before, 25, 1, Screen::cols)) << c.tabs << " tabs";
+            EXPECT_EQ(f.statusRow(), textOf(f.before, 25, 1, Screen::cols)) << c.tabs << " tabs";
             for (int col = 1; col <= Screen::cols; ++col)
                 EXPECT_EQ(s.attr(25, col), f.before.attr(25, col)) << c.tabs << " tabs";
         } else {
@@ -86,7 +81,7 @@ TEST(RangeOnTheStatusLine, TheRowComesBackWhenTheDialogCloses) {
     Fields f;
     f.term.type("300").key(key::enter);
     EXPECT_EQ(f.tk.runDialog(), 1);
-    EXPECT_EQ(textAt(f.tk.screen(), 25, 2, 5), "Kraft");
+    EXPECT_EQ(textOf(f.tk.screen(), 25, 2, 5), "Kraft");
     f.tk.closeDialog();
     EXPECT_TRUE(test::sameCells(f.tk.screen(), f.before));
 
@@ -94,13 +89,13 @@ TEST(RangeOnTheStatusLine, TheRowComesBackWhenTheDialogCloses) {
     Fields g;
     g.tk.clearScreen(0x07);
     g.tk.closeDialogKeepScreen();
-    EXPECT_EQ(textAt(g.tk.screen(), 25, 1, Screen::cols), std::string(Screen::cols, ' '));
+    EXPECT_EQ(textOf(g.tk.screen(), 25, 1, Screen::cols), std::string(Screen::cols, ' '));
 }
 
 TEST(RefusedKeys, RingTheBellOncePerKey) {
     struct Case {
         const char* what;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         std::string text;
         int bells;
     };
@@ -153,15 +148,10 @@ TEST(Paste, GoesIntoTheFocusedFieldAsTypedCharacters) {
     EXPECT_EQ(f.strength, "123");
 
     // A text field takes any character code page 437 shows.
-    ScriptedTerminal term;
-    Toolkit tk(term);
-    std::string path;
-    int row = 1, col = 1;
-    tk.openDialog(row, col, 6, 60, "", 1);
-    tk.addTextField(1, 2, "Datei^name", 2, 2, 40, path);
-    term.pasteUtf8("/tmp/Spiel ä.SAV").key(key::enter);
-    tk.runDialog();
-    EXPECT_EQ(path, cp("/tmp/Spiel ä.SAV"));
+    test::TextFieldDialog text(40);
+    text.term.pasteUtf8("/tmp/Spiel ä.SAV").key(key::enter);
+    text.tk.runDialog();
+    EXPECT_EQ(text.path, cp("/tmp/Spiel ä.SAV"));
 }
 
 TEST(Paste, IsIgnoredWhereNoFieldHasTheFocus) {

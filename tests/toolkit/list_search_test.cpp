@@ -13,11 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::cp;
+using test::Script;
 
 // A list box, a check list and the Ok button, whose hot key "o" starts entries too.
-struct SearchDialog {
-    ScriptedTerminal term;
-    Toolkit tk{term};
+struct SearchDialog : test::ScriptedDialog {
     std::vector<std::string> items{cp("Holz"),     cp("Leder"), cp("Oger"),
                                    cp("Obsidian"), cp("Ozean"), cp("Äther"),
                                    cp(" 7  "),     cp("Ork"),   std::string()};
@@ -37,7 +36,7 @@ struct SearchDialog {
 TEST(ListSearch, ALetterMovesTheHighlightToTheNextEntryStartingWithIt) {
     struct Case {
         const char* what;
-        std::function<void(ScriptedTerminal&)> script;
+        Script script;
         int selection;
     };
     const Case cases[] = {

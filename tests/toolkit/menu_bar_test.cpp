@@ -10,7 +10,7 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::textOf;
 
 std::vector<MenuEntry> entries(std::initializer_list<const char*> texts) {
     std::vector<MenuEntry> out;
@@ -69,7 +69,7 @@ struct Segment {
 void expectRow(const Screen& s, int row, std::initializer_list<Segment> segments) {
     for (const Segment& seg : segments) {
         const std::string want = cp(seg.text);
-        EXPECT_EQ(textAt(s, row, seg.col, static_cast<int>(want.size())), seg.text)
+        EXPECT_EQ(textOf(s, row, seg.col, static_cast<int>(want.size())), seg.text)
             << "row " << row << " col " << seg.col;
         for (int i = 0; i < static_cast<int>(want.size()); ++i)
             EXPECT_EQ(s.attr(row, seg.col + i), seg.attr)
@@ -140,7 +140,7 @@ TEST(MenuBar, LongestPullDownStaysWithinColumn80AndRow24) {
 TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
     struct Case {
         const char* how;
-        std::function<void(ScriptedTerminal&)> script;
+        test::Script script;
         int menu;
         int entry;
     };
@@ -254,10 +254,10 @@ TEST(MenuBar, PullDownLongerThanTheScreenScrollsWithinRow24) {
     term.alt('l').key(key::end);
     EXPECT_THROW(tk.runMenuBar(), ScriptExhausted);
     const Screen& s = term.lastScreen();
-    EXPECT_EQ(textAt(s, 3, 7, 11), "Eintrag 10 ");  // 21 rows: entries 10..30
-    EXPECT_EQ(textAt(s, 23, 7, 11), "Eintrag 30 ");
+    EXPECT_EQ(textOf(s, 3, 7, 11), "Eintrag 10 ");  // 21 rows: entries 10..30
+    EXPECT_EQ(textOf(s, 23, 7, 11), "Eintrag 30 ");
     EXPECT_EQ(s.attr(23, 6), 0x0F);
-    EXPECT_EQ(textAt(s, 24, 5, 1), "└");
+    EXPECT_EQ(textOf(s, 24, 5, 1), "└");
     term.click(3, 8);
     EXPECT_EQ(tk.runMenuBar(), (MenuChoice{1, 10}));
 }
@@ -276,7 +276,7 @@ TEST(MenuBar, ClickOutsideClosesAndClickOnTitleOpens) {
     f.term.click(1, 60).click(12, 5);
     const Screen& s = f.waitingScreen();
     EXPECT_EQ(s.attr(1, 60), 0x70);  // closed again
-    EXPECT_EQ(textAt(s, 2, 58, 1), " ");
+    EXPECT_EQ(textOf(s, 2, 58, 1), " ");
 }
 
 TEST(MenuBar, QuitWhileAPullDownIsOpenLeavesWithEscAndClosesIt) {

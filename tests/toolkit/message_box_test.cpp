@@ -9,7 +9,7 @@ namespace q4 {
 namespace {
 
 using test::cp;
-using test::textAt;
+using test::textOf;
 
 const std::vector<std::string> question{cp("Die Datei wurde inzwischen geändert."),
                                         cp("Trotzdem überschreiben?")};
@@ -18,7 +18,7 @@ const std::vector<std::string> yesNo{"  ^Ja  ", " ^Nein "};
 TEST(MessageBox, ReturnsTheChosenButtonOrZeroForEsc) {
     struct Case {
         const char* how;
-        std::function<void(ScriptedTerminal&)> script;
+        test::Script script;
         int chosen;
     };
     const Case cases[] = {
@@ -60,13 +60,13 @@ TEST(MessageBox, CentredFramedBoxWithLinesAndButtonsRestoresTheScreen) {
     tk.messageBox(" Speichern ", question, yesNo);
     const Screen& s = term.screens().at(0);
     // 36 characters of text: width 42, height 8, so rows 9..16, columns 20..61.
-    EXPECT_EQ(textAt(s, 9, 20, 1), "╔");
-    EXPECT_EQ(textAt(s, 9, 35, 11), " Speichern ");
-    EXPECT_EQ(textAt(s, 11, 23, 36), "Die Datei wurde inzwischen geändert.");
-    EXPECT_EQ(textAt(s, 12, 23, 23), "Trotzdem überschreiben?");
-    EXPECT_EQ(textAt(s, 14, 34, 14), "  Ja     Nein ");
+    EXPECT_EQ(textOf(s, 9, 20, 1), "╔");
+    EXPECT_EQ(textOf(s, 9, 35, 11), " Speichern ");
+    EXPECT_EQ(textOf(s, 11, 23, 36), "Die Datei wurde inzwischen geändert.");
+    EXPECT_EQ(textOf(s, 12, 23, 23), "Trotzdem überschreiben?");
+    EXPECT_EQ(textOf(s, 14, 34, 14), "  Ja     Nein ");
     EXPECT_EQ(s.attr(14, 36), 0x1E);  // the focused first button's hot key
-    EXPECT_EQ(textAt(s, 16, 61, 1), "╝");
+    EXPECT_EQ(textOf(s, 16, 61, 1), "╝");
     EXPECT_TRUE(test::sameCells(tk.screen(), before));
 }
 
@@ -93,7 +93,7 @@ TEST(MessageBox, LongLinesAreWrappedToFitTheScreen) {
     const Screen& s = term.screens().at(0);
     bool found = false;
     for (int r = 1; r <= Screen::rows; ++r)
-        found = found || textAt(s, r, 1, 80).find("fehlt.") != std::string::npos;
+        found = found || textOf(s, r, 1, 80).find("fehlt.") != std::string::npos;
     EXPECT_TRUE(found);
 }
 
