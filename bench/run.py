@@ -168,6 +168,34 @@ def dialog_session(dlg, idle_s, esc_runs):
     return out
 
 
+# -- the commands for scripts -------------------------------------------------------------------
+def wall_ms(argv, cwd):
+    t = time.perf_counter()
+    subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return (time.perf_counter() - t) * 1000
+
+
+def script_commands(q4edit, work, runs):
+    """Wall times of export, show and diff beside od, which only reads the file and
+    prints its bytes; interleaved, at least 20 runs each."""
+    other = os.path.join(work, "OTHER.SAV")
+    shutil.copy(os.path.join(work, "DEMO.SAV"), other)
+    with open(other, "r+b") as f:  # a few changed bytes, so that diff has something to say
+        f.seek(0x3583)
+        f.write(b"\x01\x02")
+    commands = {
+        "od": ["od", "-An", "-tx1", "DEMO.SAV"],
+        "export": [q4edit, "export", "DEMO.SAV"],
+        "show": [q4edit, "show", "DEMO.SAV"],
+        "diff": [q4edit, "diff", "DEMO.SAV", "OTHER.SAV"],
+    }
+    times = {name: [] for name in commands}
+    for _ in range(max(20, runs)):
+        for name, argv in commands.items():
+            times[name].append(wall_ms(argv, work))
+    return times
+
+
 # -- the table ---------------------------------------------------------------------------
 def med(values):
     values = [v for v in values if v is not None]
@@ -202,7 +230,7 @@ def idle_cell(idle):
         idle["cpu_ms"], idle["ticks"], idle["wakeups"], idle["bytes"])
 
 
-def table(starts, q4s, dls, runs, idle_s):
+def table(starts, q4s, dls, runs, idle_s, scripts):
     rows = []
 
     def start_stat(name, key):
@@ -250,6 +278,12 @@ def table(starts, q4s, dls, runs, idle_s):
         ok = bool(q) and q["wakeups"] == 0 and q["bytes"] == 0
         rows.append(("%g s of waiting: %s" % (idle_s, what), idle_cell(q),
                      idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok)))
+    od = med(scripts["od"])
+    for name, what in (("export", "q4edit export FILE > /dev/null"), ("show", "q4edit show FILE > /dev/null"),
+                       ("diff", "q4edit diff A B > /dev/null")):
+        rows.append(("%s, %d runs" % (what, len(scripts[name])), spread(scripts[name], digits=2), "",
+                     "od -An -tx1 FILE: " + spread(scripts["od"], digits=2), "≤ od (median)",
+                     verdict(med(scripts[name]) <= od)))
     header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
@@ -307,9 +341,10 @@ def main():
                 starts[name].append(r)
         q4s = q4edit_session(subjects["q4edit"], os.path.join(work, "DEMO.SAV"), args.idle, 7)
         dls = dialog_session(subjects["dialog"], args.idle, 3)
+        scripts = script_commands(subjects["q4edit"].argv[0], work, args.runs)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = table(starts, q4s, dls, args.runs, args.idle)
+    text = table(starts, q4s, dls, args.runs, args.idle, scripts)
     print(text)
     if args.update_readme:
         update_readme(text)

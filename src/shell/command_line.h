@@ -1,15 +1,22 @@
 #pragma once
-// q4edit [FILE]: the only input besides the keyboard and the saved game.
+// The command line: `q4edit [FILE]` for the full-screen editor, and the
+// commands for scripts (show, export, import, diff).
 #include <string>
 #include <vector>
 
 namespace q4 {
 
 struct CommandLine {
-    enum class Action { edit, help, version, usageError };
+    enum class Action { edit, help, version, usageError, show, exportGame, importDocument, diff };
     Action action = Action::edit;
-    std::string file;   // empty: start without a saved game
-    std::string error;  // for usageError: what was wrong
+    std::vector<std::string> files;  // edit: none or one; diff: two; others: one
+    std::string document;            // import: the document, "-" for standard input
+    std::vector<int> slots;          // show: the slots asked for, 1..20
+    bool dryRun = false;             // import --dry-run
+    bool json = false;               // diff --json
+    std::string error;               // usageError: what was wrong (raw: escape it before printing)
+
+    const std::string& file() const;  // the first file, or "" for none
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);  // args without argv[0]

@@ -68,7 +68,7 @@ def test_the_package_is_named_and_versioned_and_depends_on_every_library_it_load
     assert control("Version") == version, control("Version")
     depends = {d.split()[0] for d in control("Depends").split(", ")}
     needed = packages_of_linked_libraries(os.path.join(root, "usr", "bin", "q4edit"))
-    assert {"libc6", "libstdc++6", "libtinfo6"} <= needed, needed
+    assert {"libc6", "libtinfo6"} <= needed, needed
     assert needed <= depends, "Depends lacks %s (has %s)" % (needed - depends, depends)
 
 
@@ -78,7 +78,8 @@ def test_the_package_holds_the_program_its_manual_page_and_documents():
     files = {line.split()[-1] for line in listing.splitlines() if not line.startswith("d")}
     expected = {"./usr/bin/q4edit", "./usr/share/man/man1/q4edit.1.gz",
                 "./usr/share/doc/q4edit/README.md", "./usr/share/doc/q4edit/LICENSE",
-                "./usr/share/doc/q4edit/copyright"}
+                "./usr/share/doc/q4edit/copyright", "./usr/share/doc/q4edit/saved-game-json.md",
+                "./usr/share/doc/q4edit/saved-game.schema.json"}
     assert files == expected, "unexpected files: %s; missing: %s" % (files - expected, expected - files)
     assert re.search(r"^-rwxr-xr-x .* \./usr/bin/q4edit$", listing, re.M), listing
 

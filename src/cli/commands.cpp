@@ -1,0 +1,167 @@
+#include "cli/commands.h"
+
+#include "cli/differences.h"
+#include "cli/document.h"
+#include "cli/json_reader.h"
+#include "cli/json_text.h"
+#include "cli/sheet.h"
+#include "platform/saved_game_file.h"
+#include "platform/script_io.h"
+#include "savegame/field_catalogue.h"
+#include "savegame/saved_game.h"
+
+namespace q4::cli {
+
+namespace {
+
+constexpr const char* cannotOpen = "Die Datei kann nicht geöffnet werden";
+constexpr const char* cannotRead = "Der Spielstand kann nicht gelesen werden";
+constexpr const char* notSaved = "Der Spielstand wurde NICHT gespeichert";
+
+void report(Output& output, const std::string& path, const std::string& headline,
+            const std::string& reason) {
+    output.err +=
+        forTerminal("q4edit: " + escaped(path) + ": " + headline + ": " + escaped(reason) + "\n",
+                    output.charset);
+}
+
+// The file's known fields and its bytes, read once, with the checks of "Öffnen".
+struct LoadedGame {
+    PartyModel model;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<LoadedGame> load(const std::string& path, Output& output) {
+    Result<SavedGameFile> file = SavedGameFile::open(path, layout::minimumFileSize);
+    if (!file.ok()) {
+        report(output, path, cannotOpen, file.error().reason);
+        return std::nullopt;
+    }
+    Result<FileSnapshot> snapshot = file.value().readSnapshot(keptBytesLimit);
+    if (!snapshot.ok()) {
+        report(output, path, cannotRead, snapshot.error().reason);
+        return std::nullopt;
+    }
+    if (snapshot.value().bytes.size() < layout::minimumFileSize) {
+        report(output, path, cannotRead, "Die Datei ist zu kurz für einen Spielstand");
+        return std::nullopt;
+    }
+    LoadedGame game;
+    game.bytes = std::move(snapshot.value().bytes);
+    decodeFields(game.bytes, game.model);
+    return game;
+}
+
+std::string problemLines(const Problems& problems) {
+    std::string text;
+    for (const Problem& problem : problems) {
+        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
+                escaped(problem.text) + "\n";
+    }
+    return text;
+}
+
+int refuse(Output& output, const std::string& documentName, const Problems& problems) {
+    output.err += forTerminal("q4edit: " + escaped(documentName) +
+                                  ": Das Dokument wird nicht angewandt, es wurde nichts "
+                                  "gespeichert:\n" +
+                                  problemLines(problems),
+                              output.charset);
+    return exitFailure;
+}
+
+}  // namespace
+
+int showCommand(const std::string& file, const std::vector<int>& slots, Output& output) {
+    const std::optional<LoadedGame> game = load(file, output);
+    if (!game) return exitFailure;
+    std::string text;
+    if (slots.empty()) {
+        text += partySheet(game->model);
+        for (int slot = 1; slot <= layout::characterCount; ++slot) {
+            text += '\n';
+            text += characterSheet(game->model, slot);
+        }
+    } else {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (i > 0) text += '\n';
+            text += characterSheet(game->model, slots[i]);
+        }
+    }
+    output.out += forTerminal(text, output.charset);
+    return exitOk;
+}
+
+int exportCommand(const std::string& file, Output& output) {
+    const std::optional<LoadedGame> game = load(file, output);
+    if (!game) return exitFailure;
+    output.out = exportText(game->model);
+    return exitOk;
+}
+
+int diffCommand(const std::string& before, const std::string& after, bool json, Output& output) {
+    const std::optional<LoadedGame> a = load(before, output);
+    const std::optional<LoadedGame> b = a ? load(after, output) : std::nullopt;
+    if (!a || !b) return exitDiffTrouble;
+    const std::vector<FieldChange> fields = fieldChanges(a->model, b->model);
+    const std::vector<ByteRun> bytes = otherByteRuns(a->bytes, b->bytes);
+    if (json) {
+        output.out += jsonText(differencesJson(fields, bytes)) + "\n";
+    } else {
+        output.out += forTerminal(differencesText(fields, bytes), output.charset);
+    }
+    return fields.empty() && bytes.empty() ? exitOk : exitFailure;
+}
+
+int importCommand(const std::string& file, const std::string& document, bool dryRun, Output& output,
+                  SystemCalls& calls) {
+    const std::string name = document.empty() ? "-" : document;
+    Result<std::string> text = readWholeText(name, documentSizeLimit);
+    if (!text.ok()) {
+        report(output, name == "-" ? "(Standardeingabe)" : name,
+               "Das Dokument kann nicht gelesen werden", text.error().reason);
+        return exitFailure;
+    }
+    return importText(file, name, text.value(), dryRun, output, calls);
+}
+
+int importText(const std::string& file, const std::string& documentName,
+               const std::string& documentText, bool dryRun, Output& output, SystemCalls& calls) {
+    const std::string shownName =
+        documentName.empty() || documentName == "-" ? "(Standardeingabe)" : documentName;
+    ReadDocument read = readDocument(documentText);
+    if (!read.document) return refuse(output, shownName, read.problems);
+
+    Result<SavedGame> opened = openSavedGame(file, calls);
+    if (!opened.ok()) {
+        report(output, file, cannotOpen, opened.error().reason);
+        return exitFailure;
+    }
+    SavedGame& game = opened.value();
+    if (game.readOnly() && !dryRun) {
+        report(output, file, notSaved, "Die Datei ist schreibgeschützt");
+        return exitFailure;
+    }
+    const PartyModel model = game.party();
+
+    // Every problem at once: the repeated keys the reader found and the rest.
+    PartyModel changed = model;
+    Problems problems = std::move(read.problems);
+    for (Problem& problem : applyDocument(*read.document, changed)) {
+        problems.push_back(std::move(problem));
+    }
+    if (!problems.empty()) return refuse(output, shownName, problems);
+    if (dryRun) {
+        output.out +=
+            forTerminal(differencesText(fieldChanges(model, changed), {}), output.charset);
+        return exitOk;
+    }
+    if (changed == model) return exitOk;  // nothing to write
+    if (Status saved = saveSavedGame(game, changed); !saved.ok()) {
+        report(output, file, notSaved, saved.error().reason);
+        return exitFailure;
+    }
+    return exitOk;
+}
+
+}  // namespace q4::cli

@@ -1,0 +1,153 @@
+#include "cli/differences.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/field_names.h"
+#include "savegame/field_catalogue.h"
+#include "screen/cp437.h"
+
+namespace q4::cli {
+
+namespace {
+
+std::string textOf(const PartyModel& model, int slot) {
+    std::string cp437;
+    for (std::uint8_t b : model.character(slot).name) {
+        if (b == 0) break;
+        cp437 += static_cast<char>(b);
+    }
+    return cp437ToUtf8(cp437);
+}
+
+// A value with the name the screens show for it: "3 (Breit Schwert)".
+std::string shownValue(const Field& field, const PartyModel& model, int slot, int element,
+                       std::int64_t value) {
+    std::string text = std::to_string(value);
+    if (field.shape == FieldShape::flags) {
+        const std::vector<std::string>& names = flagNames(field, model, slot);
+        if (static_cast<std::size_t>(element) < names.size()) {
+            text += flagHeld(field, value) ? " (" : " (nicht ";
+            text += names[static_cast<std::size_t>(element)] + ")";
+        }
+        return text;
+    }
+    if (field.names == NameTableId::weaponSpecials) {
+        const std::string name = codeName(field.names, value);
+        std::string parts = name;
+        if (value & brokenBit) parts += std::string(parts.empty() ? "" : ", ") + "Defekt";
+        if (value & cursedBit) parts += std::string(parts.empty() ? "" : ", ") + "Verflucht";
+        return parts.empty() ? text : text + " (" + parts + ")";
+    }
+    const std::string name = codeName(field.names, value);
+    return name.empty() ? text : text + " (" + name + ")";
+}
+
+std::string hex(std::uint64_t value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "0x%04llX", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string slotName(int slot) {
+    return slot == 0 ? "Partei" : std::to_string(slot);
+}
+
+}  // namespace
+
+std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel& after) {
+    std::vector<FieldChange> changes;
+    for (FieldScope scope : {FieldScope::record, FieldScope::party}) {
+        const int first = scope == FieldScope::record ? 1 : 0;
+        const int last = scope == FieldScope::record ? layout::characterCount : 0;
+        for (int slot = first; slot <= last; ++slot) {
+            for (const Field& field : fieldCatalogue()) {
+                if (field.scope != scope) continue;
+                if (field.shape == FieldShape::text) {
+                    const std::string a = textOf(before, slot);
+                    const std::string b = textOf(after, slot);
+                    if (before.character(slot).name != after.character(slot).name) {
+                        changes.push_back({slot, std::string(field.id), "\"" + a + "\"",
+                                           "\"" + b + "\"", Json(a), Json(b)});
+                    }
+                    continue;
+                }
+                for (int e = 0; e < field.count; ++e) {
+                    const std::int64_t a = fieldValue(before, field, slot, e);
+                    const std::int64_t b = fieldValue(after, field, slot, e);
+                    if (a == b) continue;
+                    changes.push_back({slot, fieldPath(field, e),
+                                       shownValue(field, before, slot, e, a),
+                                       shownValue(field, after, slot, e, b), Json(a), Json(b)});
+                }
+            }
+        }
+    }
+    return changes;
+}
+
+std::vector<ByteRun> otherByteRuns(std::span<const std::uint8_t> before,
+                                   std::span<const std::uint8_t> after) {
+    const std::size_t longest = std::max(before.size(), after.size());
+    std::vector<bool> known(longest, false);
+    for (const FieldPosition& position : allFieldPositions()) {
+        if (!position.field->loaded) continue;
+        for (std::size_t b = 0; b < position.width && position.offset + b < longest; ++b) {
+            known[position.offset + b] = true;
+        }
+    }
+    std::vector<ByteRun> runs;
+    for (std::size_t i = 0; i < longest; ++i) {
+        const bool differs = i >= before.size() || i >= after.size() || before[i] != after[i];
+        if (!differs || known[i]) continue;
+        if (!runs.empty() && runs.back().offset + runs.back().length == i) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({i, 1});
+        }
+    }
+    return runs;
+}
+
+std::string differencesText(const std::vector<FieldChange>& fields,
+                            const std::vector<ByteRun>& bytes) {
+    std::string text;
+    for (const FieldChange& change : fields) {
+        text += slotName(change.slot) + "/" + change.field + ": " + change.before + " -> " +
+                change.after + "\n";
+    }
+    for (const ByteRun& run : bytes) {
+        text += "andere Bytes ab " + hex(run.offset) + " (" + std::to_string(run.offset) + "), " +
+                std::to_string(run.length) + (run.length == 1 ? " Byte\n" : " Bytes\n");
+    }
+    return text;
+}
+
+Json differencesJson(const std::vector<FieldChange>& fields, const std::vector<ByteRun>& bytes) {
+    Json document = Json::object();
+    document["format"] = "q4edit-diff/1";
+    document["gleich"] = fields.empty() && bytes.empty();
+    Json changes = Json::array();
+    for (const FieldChange& change : fields) {
+        Json entry = Json::object();
+        if (change.slot == 0) {
+            entry["partei"] = true;
+        } else {
+            entry["platz"] = change.slot;
+        }
+        entry["feld"] = change.field;
+        entry["alt"] = change.beforeValue;
+        entry["neu"] = change.afterValue;
+        entry["alt_text"] = change.before;
+        entry["neu_text"] = change.after;
+        changes.push_back(std::move(entry));
+    }
+    document["felder"] = std::move(changes);
+    Json runs = Json::array();
+    for (const ByteRun& run : bytes)
+        runs.push_back({{"offset", run.offset}, {"laenge", run.length}});
+    document["andere_bytes"] = std::move(runs);
+    return document;
+}
+
+}  // namespace q4::cli

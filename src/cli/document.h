@@ -1,0 +1,49 @@
+#pragma once
+// The saved game as a JSON document: every known field under its catalogue
+// identifier, with the names the screens show beside the codes and flags.
+// docs/saved-game-json.md describes it; docs/saved-game.schema.json checks it.
+#include <string>
+#include <string_view>
+
+#include "cli/json_reader.h"
+#include "cli/problems.h"
+#include "savegame/party_model.h"
+
+namespace q4::cli {
+
+inline constexpr std::string_view documentFormat = "q4edit/1";
+
+// Every field of the model; empty slots too, marked "leer". Without
+// `withPeople`, "personen" is an empty list.
+Json exportDocument(const PartyModel& model, bool withPeople = true);
+// The entry of one person (1..20) in "personen". Without `withItems`, each
+// item category ("waffen") is null, for a writer that takes the slots one at
+// a time from exportItemSlot.
+Json exportCharacter(const PartyModel& model, int slot, bool withItems = true);
+// One item slot (0..8) of a category ("waffen") as the document has it,
+// written into `object`: an empty one, or one that holds a slot of the same
+// category from an earlier call, so that one object serves every slot.
+void exportItemSlot(Json& object, std::string_view category, const PartyModel& model, int slot,
+                    int item);
+
+// Applies a document to the model with the rules of the dialogs: each value
+// in the range the dialog keeps it in, rounded as the dialog rounds, a name
+// only as one of its list (without regard to case). A value equal to the one
+// the model holds is always accepted and changes nothing, so a document
+// exported from any loadable file goes back unchanged. Fields the document
+// does not name keep their values. Returns every problem found; when there
+// is one, the model may be half changed and must not be saved.
+Problems applyDocument(const Json& document, PartyModel& model);
+
+// The item categories of a character, as the document groups them.
+struct ItemCategoryKey {
+    std::string_view key;    // "waffen"
+    std::string_view label;  // "Waffen"
+};
+extern const ItemCategoryKey itemCategoryKeys[4];
+
+// The character's natural age: the current year minus the birth year, in the
+// 16-bit arithmetic of the game.
+std::int64_t naturalAge(const PartyModel& model, int slot);
+
+}  // namespace q4::cli

@@ -1,0 +1,510 @@
+// The document onto the model, with the rules of the dialogs, listing every
+// problem with its place.
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "cli/document.h"
+#include "cli/document_parts.h"
+#include "cli/field_names.h"
+#include "editors/natural_age.h"
+
+namespace q4::cli {
+
+namespace {
+
+constexpr FieldRange naturalAgeRange{naturalAgeLowest, naturalAgeHighest};
+constexpr FieldRange slotRange{1, layout::characterCount};
+constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
+
+std::string shown(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string rangeText(const FieldRange& range) {
+    return std::to_string(range.lowest) + " bis " + std::to_string(range.highest);
+}
+
+// A value that a key of the document proposes for one element, with the key.
+struct Proposal {
+    std::string path;
+    std::int64_t value;
+};
+
+class Importer {
+  public:
+    explicit Importer(PartyModel& model) : model_(model), original_(model) {}
+
+    Problems run(const Json& document) {
+        if (!document.is_object()) {
+            problem("", "das Dokument ist kein JSON-Objekt");
+            return std::move(problems_);
+        }
+        const auto format = document.find("format");
+        if (format == document.end()) {
+            problem("/format", "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
+            return std::move(problems_);
+        }
+        if (!format->is_string() || format->get_ref<const std::string&>() != documentFormat) {
+            problem("/format", "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
+                                   std::string(documentFormat) + "\"");
+            return std::move(problems_);
+        }
+        for (const auto& [key, value] : document.items()) {
+            const std::string path = childPath("", key);
+            if (key == "format") continue;
+            if (key == "partei") {
+                party(value, path);
+            } else if (key == "personen") {
+                characters(value, path);
+            } else {
+                problem(path, "unbekannter Schlüssel");
+            }
+        }
+        return std::move(problems_);
+    }
+
+  private:
+    void problem(const std::string& path, std::string text) {
+        problems_.push_back({path, std::move(text)});
+    }
+
+    bool expectObject(const Json& value, const std::string& path) {
+        if (value.is_object()) return true;
+        problem(path, "erwartet ein Objekt");
+        return false;
+    }
+
+    // A number of the document within `range`, rounded to the nearest whole
+    // number (a half to the even one) as the dialogs store it. The value the
+    // file holds is accepted whatever the range.
+    std::optional<std::int64_t> number(const Json& value, const std::string& path,
+                                       std::int64_t current, const FieldRange& range) {
+        if (!value.is_number()) {
+            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            return std::nullopt;
+        }
+        if (value.is_number_float()) {
+            const double exact = value.get<double>();
+            if (exact == static_cast<double>(current)) return current;
+            if (!std::isfinite(exact) || exact < static_cast<double>(range.lowest) ||
+                exact > static_cast<double>(range.highest)) {
+                problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(std::nearbyint(exact));
+        }
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            return std::nullopt;
+        }
+        const auto whole = value.get<std::int64_t>();
+        if (whole == current) return current;
+        if (!range.contains(whole)) {
+            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            return std::nullopt;
+        }
+        return whole;
+    }
+
+    // A number that only identifies (a slot, an item number).
+    std::optional<int> identifier(const Json& object, const std::string& path, const char* key,
+                                  const FieldRange& range) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            problem(childPath(path, key), "fehlt");
+            return std::nullopt;
+        }
+        const std::string at = childPath(path, key);
+        if (!found->is_number_integer() || !range.contains(found->get<std::int64_t>())) {
+            problem(at, shown(*found) + " ist keine Nummer von " + rangeText(range));
+            return std::nullopt;
+        }
+        return static_cast<int>(found->get<std::int64_t>());
+    }
+
+    void readOnly(const Json& value, const std::string& path, const Json& current) {
+        if (value != current) {
+            problem(path, "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
+                              shown(current) + ")");
+        }
+    }
+
+    // The value of one element from the keys that propose one: those that
+    // propose the value the file holds change nothing; the others must agree.
+    void settle(const Field& field, int slot, int element, const std::vector<Proposal>& proposals) {
+        const std::int64_t current = fieldValue(original_, field, slot, element);
+        const Proposal* change = nullptr;
+        for (const Proposal& proposal : proposals) {
+            if (proposal.value == current) continue;
+            if (change != nullptr && change->value != proposal.value) {
+                problem(proposal.path, "widerspricht " + change->path + " (" +
+                                           std::to_string(proposal.value) + " gegen " +
+                                           std::to_string(change->value) + ")");
+                return;
+            }
+            if (change == nullptr) change = &proposal;
+        }
+        if (change != nullptr) setFieldValue(model_, field, slot, element, change->value);
+    }
+
+    // Fields ----------------------------------------------------------------
+
+    void fieldValueOf(const Field& field, int slot, const Json& value, const std::string& path) {
+        if (!field.written) {
+            readOnly(value, path, fieldEntry(field, original_, slot));
+            return;
+        }
+        switch (field.shape) {
+            case FieldShape::pair:
+                pair(field, slot, value, path);
+                return;
+            case FieldShape::flags:
+                flags(field, slot, value, path);
+                return;
+            case FieldShape::text:
+            case FieldShape::itemSlots:
+                readOnly(value, path, fieldEntry(field, original_, slot));
+                return;
+            case FieldShape::single:
+            case FieldShape::counter:
+                break;
+        }
+        const std::int64_t current = fieldValue(original_, field, slot, 0);
+        if (auto proposed = number(value, path, current, field.range)) {
+            settle(field, slot, 0, {{path, *proposed}});
+        }
+    }
+
+    void pair(const Field& field, int slot, const Json& value, const std::string& path) {
+        if (!expectObject(value, path)) return;
+        for (const auto& [key, element] : value.items()) {
+            const std::string at = childPath(path, key);
+            int index = -1;
+            for (int e = 0; e < field.count; ++e) {
+                if (elementKey(field, e) == key) index = e;
+            }
+            if (index < 0) {
+                problem(at, "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
+                continue;
+            }
+            const std::int64_t current = fieldValue(original_, field, slot, index);
+            if (auto proposed = number(element, at, current, field.range)) {
+                settle(field, slot, index, {{at, *proposed}});
+            }
+        }
+    }
+
+    void flags(const Field& field, int slot, const Json& value, const std::string& path) {
+        if (!expectObject(value, path)) return;
+        const std::vector<std::string>& names = flagNames(field, original_, slot);
+        std::vector<std::vector<Proposal>> proposals(static_cast<std::size_t>(field.count));
+        for (const auto& [key, part] : value.items()) {
+            const std::string at = childPath(path, key);
+            if (key == "werte") {
+                flagValues(field, slot, part, at, proposals);
+            } else if (key == "namen") {
+                flagNamesProposals(field, slot, names, part, at, proposals);
+            } else {
+                problem(at, "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
+            }
+        }
+        for (int e = 0; e < field.count; ++e) {
+            settle(field, slot, e, proposals[static_cast<std::size_t>(e)]);
+        }
+    }
+
+    void flagValues(const Field& field, int slot, const Json& values, const std::string& path,
+                    std::vector<std::vector<Proposal>>& proposals) {
+        if (!values.is_array()) {
+            problem(path, "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
+            return;
+        }
+        if (values.size() != static_cast<std::size_t>(field.count)) {
+            problem(path, "erwartet " + std::to_string(field.count) + " Werte, nicht " +
+                              std::to_string(values.size()));
+            return;
+        }
+        for (int e = 0; e < field.count; ++e) {
+            const std::string at = childPath(path, static_cast<std::size_t>(e));
+            const std::int64_t current = fieldValue(original_, field, slot, e);
+            if (auto proposed =
+                    number(values[static_cast<std::size_t>(e)], at, current, field.range)) {
+                proposals[static_cast<std::size_t>(e)].push_back({at, *proposed});
+            }
+        }
+    }
+
+    // The names of the held flags: a flag named and not held becomes 1, one
+    // held and not named becomes 0, every other keeps its value.
+    void flagNamesProposals(const Field& field, int slot, const std::vector<std::string>& names,
+                            const Json& list, const std::string& path,
+                            std::vector<std::vector<Proposal>>& proposals) {
+        if (list.is_null() && names.empty()) return;
+        if (names.empty()) {
+            problem(path, "Klasse " + std::to_string(original_.character(slot).classCode) +
+                              " hat keine Sprüche; erlaubt ist nur null");
+            return;
+        }
+        if (!list.is_array()) {
+            problem(path, "erwartet eine Liste von Namen");
+            return;
+        }
+        std::vector<bool> named(static_cast<std::size_t>(field.count), false);
+        bool complete = true;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = childPath(path, i);
+            if (!list[i].is_string()) {
+                problem(at, "erwartet einen Namen, nicht " + shown(list[i]));
+                complete = false;
+                continue;
+            }
+            const std::vector<int> found = flagsNamed(names, list[i].get_ref<const std::string&>());
+            if (found.empty()) {
+                problem(at,
+                        shown(list[i]) + " steht nicht in der Liste von " + std::string(field.id));
+                complete = false;
+                continue;
+            }
+            for (int e : found) named[static_cast<std::size_t>(e)] = true;
+        }
+        if (!complete) return;
+        for (int e = 0; e < field.count; ++e) {
+            const std::int64_t current = fieldValue(original_, field, slot, e);
+            const bool held = flagHeld(field, current);
+            std::int64_t proposed = current;
+            if (named[static_cast<std::size_t>(e)] && !held) proposed = 1;
+            if (!named[static_cast<std::size_t>(e)] && held) proposed = 0;
+            proposals[static_cast<std::size_t>(e)].push_back({path, proposed});
+        }
+    }
+
+    // Items -----------------------------------------------------------------
+
+    void items(std::string_view category, int slot, const Json& value, const std::string& path) {
+        if (!value.is_array()) {
+            problem(path, "erwartet eine Liste von Gegenständen");
+            return;
+        }
+        std::set<int> seen;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const std::string at = childPath(path, i);
+            if (!expectObject(value[i], at)) continue;
+            const auto number = identifier(value[i], at, "nummer", itemNumberRange);
+            if (!number) continue;
+            if (!seen.insert(*number).second) {
+                problem(childPath(at, "nummer"),
+                        "Nummer " + std::to_string(*number) + " kommt doppelt vor");
+                continue;
+            }
+            itemSlot(category, slot, *number - 1, value[i], at);
+        }
+    }
+
+    // A code given as a number, or by its name.
+    std::optional<std::int64_t> code(const Field& field, std::int64_t current, const Json& value,
+                                     const std::string& path) {
+        if (value.is_string() || value.is_null()) return codeByName(field, current, value, path);
+        const FieldRange listed{
+            0, field.names == NameTableId::none
+                   ? field.range.highest
+                   : std::min<std::int64_t>(field.range.highest, lastNamedCode(field.names))};
+        return number(value, path, current, listed);
+    }
+
+    std::optional<std::int64_t> codeByName(const Field& field, std::int64_t current,
+                                           const Json& value, const std::string& path) {
+        if (field.names == NameTableId::none) {
+            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            return std::nullopt;
+        }
+        // null: no name, i.e. nothing, unless the code there has no name either.
+        if (value.is_null()) return codeName(field.names, current).empty() ? current : 0;
+        const std::string& text = value.get_ref<const std::string&>();
+        const std::vector<int> found = codesNamed(field.names, text);
+        if (found.empty()) {
+            problem(path, shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
+            return std::nullopt;
+        }
+        for (int c : found) {
+            if (c == current) return current;
+        }
+        if (found.size() > 1) {
+            std::string codes;
+            for (int c : found) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
+            problem(path,
+                    shown(value) + " ist mehrdeutig (Codes " + codes + "); bitte den Code angeben");
+            return std::nullopt;
+        }
+        return found.front();
+    }
+
+    std::optional<bool> flag(const Json& value, const std::string& path) {
+        if (value.is_boolean()) return value.get<bool>();
+        problem(path, "erwartet true oder false, nicht " + shown(value));
+        return std::nullopt;
+    }
+
+    void itemSlot(std::string_view category, int slot, int item, const Json& object,
+                  const std::string& path) {
+        std::map<std::string, const Field*, std::less<>> byKey;
+        const Field* special = nullptr;  // weapons only: slayer code and two flags in one byte
+        for (const Field* field : fieldsOfCategory(category)) {
+            byKey[std::string(keyInCategory(*field))] = field;
+            if (isWeaponSpecial(*field)) special = field;
+        }
+        std::map<const Field*, std::vector<Proposal>> proposals;
+        std::optional<bool> broken;
+        std::optional<bool> cursed;
+        for (const auto& [key, value] : object.items()) {
+            const std::string at = childPath(path, key);
+            if (key == "nummer") continue;
+            if (special != nullptr && (key == "defekt" || key == "verflucht")) {
+                (key == "defekt" ? broken : cursed) = flag(value, at);
+                continue;
+            }
+            const bool isName = key.size() > 5 && key.ends_with("_name");
+            const auto found = byKey.find(isName ? key.substr(0, key.size() - 5) : key);
+            if (found == byKey.end() || (isName && found->second->names == NameTableId::none)) {
+                problem(at, "unbekannter Schlüssel");
+                continue;
+            }
+            if (isName && !value.is_string() && !value.is_null()) {
+                problem(at, "erwartet einen Namen oder null, nicht " + shown(value));
+                continue;
+            }
+            const Field& field = *found->second;
+            std::int64_t current = fieldValue(original_, field, slot, item);
+            if (&field == special) current &= slayerBits;
+            if (auto proposed = code(field, current, value, at)) {
+                proposals[&field].push_back({at, *proposed});
+            }
+        }
+        for (const auto& [field, list] : proposals) {
+            if (field != special) settle(*field, slot, item, list);
+        }
+        if (special != nullptr)
+            weaponSpecial(*special, slot, item, proposals[special], broken, cursed);
+    }
+
+    // The slayer code from its proposals and the two flags, as one byte.
+    void weaponSpecial(const Field& field, int slot, int item, const std::vector<Proposal>& slayer,
+                       std::optional<bool> broken, std::optional<bool> cursed) {
+        const std::int64_t current = fieldValue(original_, field, slot, item);
+        const Proposal* change = nullptr;
+        for (const Proposal& proposal : slayer) {
+            if (proposal.value == (current & slayerBits)) continue;
+            if (change != nullptr && change->value != proposal.value) {
+                problem(proposal.path, "widerspricht " + change->path + " (" +
+                                           std::to_string(proposal.value) + " gegen " +
+                                           std::to_string(change->value) + ")");
+                return;
+            }
+            if (change == nullptr) change = &proposal;
+        }
+        std::int64_t byte = current;
+        if (change != nullptr) byte = (byte & ~std::int64_t{slayerBits}) | change->value;
+        if (broken) byte = *broken ? (byte | brokenBit) : (byte & ~std::int64_t{brokenBit});
+        if (cursed) byte = *cursed ? (byte | cursedBit) : (byte & ~std::int64_t{cursedBit});
+        if (byte != current) setFieldValue(model_, field, slot, item, byte);
+    }
+
+    // Characters and party --------------------------------------------------
+
+    void naturalAgeOf(int slot, const Json& value, const std::string& path,
+                      std::vector<Proposal>& birthYear) {
+        const std::int64_t current = naturalAge(original_, slot);
+        if (auto age = number(value, path, current, naturalAgeRange)) {
+            // The age the file holds proposes the birth year it holds, whatever the year.
+            birthYear.push_back(
+                {path, *age == current
+                           ? fieldValue(original_, catalogueField("geburtsjahr"), slot, 0)
+                           : birthYearForAge(original_.currentYear, *age)});
+        }
+    }
+
+    void character(const Json& person, const std::string& path, int slot) {
+        const Field& birthYearField = catalogueField("geburtsjahr");
+        std::vector<Proposal> birthYear;
+        for (const auto& [key, value] : person.items()) {
+            const std::string at = childPath(path, key);
+            if (key == "platz") continue;
+            if (key == "leer") {
+                readOnly(value, at, Json(slotIsEmpty(original_, slot)));
+                continue;
+            }
+            if (key == naturalAgeKey) {
+                naturalAgeOf(slot, value, at, birthYear);
+                continue;
+            }
+            if (!fieldsOfCategory(key).empty()) {
+                items(key, slot, value, at);
+                continue;
+            }
+            const Field* field = findField(key);
+            if (field == nullptr || field->scope != FieldScope::record ||
+                field->shape == FieldShape::itemSlots) {
+                problem(at, "unbekannter Schlüssel");
+                continue;
+            }
+            if (field == &birthYearField) {
+                const std::int64_t current = fieldValue(original_, *field, slot, 0);
+                if (auto proposed = number(value, at, current, field->range)) {
+                    birthYear.push_back({at, *proposed});
+                }
+                continue;
+            }
+            fieldValueOf(*field, slot, value, at);
+        }
+        settle(birthYearField, slot, 0, birthYear);
+    }
+
+    void characters(const Json& list, const std::string& path) {
+        if (!list.is_array()) {
+            problem(path, "erwartet eine Liste von Personen");
+            return;
+        }
+        std::set<int> seen;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = childPath(path, i);
+            if (!expectObject(list[i], at)) continue;
+            const auto slot = identifier(list[i], at, "platz", slotRange);
+            if (!slot) continue;
+            if (!seen.insert(*slot).second) {
+                problem(childPath(at, "platz"),
+                        "Platz " + std::to_string(*slot) + " kommt doppelt vor");
+                continue;
+            }
+            character(list[i], at, *slot);
+        }
+    }
+
+    void party(const Json& object, const std::string& path) {
+        if (!expectObject(object, path)) return;
+        for (const auto& [key, value] : object.items()) {
+            const std::string at = childPath(path, key);
+            const Field* field = findField(key);
+            if (field == nullptr || field->scope != FieldScope::party) {
+                problem(at, "unbekannter Schlüssel");
+                continue;
+            }
+            fieldValueOf(*field, 0, value, at);
+        }
+    }
+
+    PartyModel& model_;
+    const PartyModel original_;
+    Problems problems_;
+};
+
+}  // namespace
+
+Problems applyDocument(const Json& document, PartyModel& model) {
+    return Importer(model).run(document);
+}
+
+}  // namespace q4::cli

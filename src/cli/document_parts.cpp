@@ -1,0 +1,101 @@
+#include "cli/document_parts.h"
+
+#include "cli/document.h"
+#include "cli/field_names.h"
+#include "screen/cp437.h"
+
+namespace q4::cli {
+
+namespace {
+
+Json flagsOf(const Field& field, const PartyModel& model, int slot) {
+    const std::vector<std::string>& names = flagNames(field, model, slot);
+    Json held = Json::array();
+    Json values = Json::array();
+    values.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(field.count));
+    for (int e = 0; e < field.count; ++e) {
+        const std::int64_t value = fieldValue(model, field, slot, e);
+        values.push_back(value);
+        if (!names.empty() && flagHeld(field, value))
+            held.push_back(names[static_cast<std::size_t>(e)]);
+    }
+    Json flags = Json::object();
+    flags["namen"] = names.empty() ? Json(nullptr) : held;
+    flags["werte"] = values;
+    return flags;
+}
+
+}  // namespace
+
+std::string_view categoryOf(const Field& field) {
+    return field.id.substr(0, field.id.find('.'));
+}
+
+std::string_view keyInCategory(const Field& field) {
+    return field.id.substr(field.id.find('.') + 1);
+}
+
+std::string nameKey(std::string_view key) {
+    return std::string(key) + "_name";
+}
+
+bool isWeaponSpecial(const Field& field) {
+    return field.names == NameTableId::weaponSpecials;
+}
+
+bool slotIsEmpty(const PartyModel& model, int slot) {
+    return model.character(slot).name[0] == 0;
+}
+
+std::string nameText(const PartyModel& model, int slot) {
+    const auto& bytes = model.character(slot).name;
+    std::string cp437;
+    for (std::uint8_t b : bytes) {
+        if (b == 0) break;
+        cp437 += static_cast<char>(b);
+    }
+    return cp437ToUtf8(cp437);
+}
+
+const std::vector<const Field*>& fieldsOfCategory(std::string_view category) {
+    static const std::vector<const Field*> none;
+    static const auto of = [](std::string_view key) {
+        std::vector<const Field*> fields;
+        for (const Field& field : fieldCatalogue()) {
+            if (field.shape == FieldShape::itemSlots && categoryOf(field) == key) {
+                fields.push_back(&field);
+            }
+        }
+        return fields;
+    };
+    static const std::vector<const Field*> categories[] = {
+        of(itemCategoryKeys[0].key), of(itemCategoryKeys[1].key), of(itemCategoryKeys[2].key),
+        of(itemCategoryKeys[3].key)};
+    for (std::size_t i = 0; i < std::size(itemCategoryKeys); ++i) {
+        if (itemCategoryKeys[i].key == category) return categories[i];
+    }
+    return none;
+}
+
+Json fieldEntry(const Field& field, const PartyModel& model, int slot) {
+    switch (field.shape) {
+        case FieldShape::pair: {
+            Json pair = Json::object();
+            for (int e = 0; e < 2; ++e) {
+                pair[elementKey(field, e)] = fieldValue(model, field, slot, e);
+            }
+            return pair;
+        }
+        case FieldShape::text:
+            return nameText(model, slot);
+        case FieldShape::flags:
+            return flagsOf(field, model, slot);
+        case FieldShape::single:
+        case FieldShape::counter:
+        case FieldShape::itemSlots:
+            break;
+    }
+    return fieldValue(model, field, slot, 0);
+}
+
+}  // namespace q4::cli

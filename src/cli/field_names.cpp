@@ -1,0 +1,148 @@
+#include "cli/field_names.h"
+
+#include "editors/skill_names.h"
+#include "editors/spell_names.h"
+#include "items/item_names.h"
+#include "screen/cp437.h"
+
+namespace q4::cli {
+
+namespace {
+
+const NameTable* itemTable(NameTableId table) {
+    return itemNameTable(table);
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A padded code page 437 table text as UTF-8 without its padding.
+std::string readable(const std::string& cp437) {
+    return trimmed(cp437ToUtf8(cp437));
+}
+
+std::string folded(std::string_view utf8) {
+    std::string cp437 = toCp437Shown(utf8, '\x7F');
+    for (char& c : cp437) c = static_cast<char>(cp437ToUpper(static_cast<std::uint8_t>(c)));
+    return cp437;
+}
+
+// Indexes of `names` equal to text: exactly, or else without regard to case.
+std::vector<int> matches(const std::vector<std::string>& names, std::string_view text) {
+    const std::string wanted = trimmed(std::string(text));
+    std::vector<int> found;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty() && names[i] == wanted) found.push_back(static_cast<int>(i));
+    }
+    if (!found.empty() || wanted.empty()) return found;
+    const std::string wantedFolded = folded(wanted);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty() && folded(names[i]) == wantedFolded) {
+            found.push_back(static_cast<int>(i));
+        }
+    }
+    return found;
+}
+
+// The names of an item table by code, code 0 and the none entry as "".
+const std::vector<std::string>& itemNames(NameTableId id) {
+    static const auto build = [](NameTableId which) {
+        const NameTable& table = *itemTable(which);
+        std::vector<std::string> names(static_cast<std::size_t>(table.entryCount()));
+        for (int code = 1; code < table.noneEntry(); ++code) {
+            names[static_cast<std::size_t>(code)] = readable(table.entry(code));
+        }
+        return names;
+    };
+    static const std::vector<std::string> tables[] = {
+        build(NameTableId::itemAttributes), build(NameTableId::weaponKinds),
+        build(NameTableId::weaponSpecials), build(NameTableId::armourKinds),
+        build(NameTableId::accessoryKinds), build(NameTableId::miscKinds),
+        build(NameTableId::spellEffects),
+    };
+    switch (id) {
+        case NameTableId::itemAttributes:
+            return tables[0];
+        case NameTableId::weaponKinds:
+            return tables[1];
+        case NameTableId::weaponSpecials:
+            return tables[2];
+        case NameTableId::armourKinds:
+            return tables[3];
+        case NameTableId::accessoryKinds:
+            return tables[4];
+        case NameTableId::miscKinds:
+            return tables[5];
+        default:
+            return tables[6];
+    }
+}
+
+}  // namespace
+
+const std::string& codeName(NameTableId table, std::int64_t code) {
+    static const std::string none;
+    if (itemTable(table) == nullptr) return none;
+    if (table == NameTableId::weaponSpecials) code &= slayerBits;
+    const std::vector<std::string>& names = itemNames(table);
+    if (code < 0 || code >= static_cast<std::int64_t>(names.size())) return none;
+    return names[static_cast<std::size_t>(code)];
+}
+
+int lastNamedCode(NameTableId table) {
+    const NameTable* names = itemTable(table);
+    return names == nullptr ? 0 : names->noneEntry() - 1;
+}
+
+std::vector<int> codesNamed(NameTableId table, std::string_view text) {
+    if (itemTable(table) == nullptr) return {};
+    return matches(itemNames(table), text);
+}
+
+const std::vector<std::string>& flagNames(const Field& field, const PartyModel& model, int slot) {
+    // Built once per table: an export asks for them for every character.
+    static const auto fromTable = [](const auto& table) {
+        std::vector<std::string> names;
+        for (const std::string& name : table) names.push_back(readable(name));
+        return names;
+    };
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> skills = fromTable(skillNames());
+    static const std::vector<std::string> spells[] = {
+        fromTable(spellNames1()), fromTable(spellNames2()), fromTable(spellNames3())};
+    if (field.names == NameTableId::skills) return skills;
+    if (field.names == NameTableId::spellsOfClass) {
+        const SpellNames* table = spellNamesForClass(model.character(slot).classCode);
+        if (table == &spellNames1()) return spells[0];
+        if (table == &spellNames2()) return spells[1];
+        if (table == &spellNames3()) return spells[2];
+        return none;
+    }
+    static std::vector<std::vector<std::string>> labelled;  // by field, in catalogue order
+    static const bool built = [] {
+        for (const Field& each : fieldCatalogue()) {
+            labelled.emplace_back(each.elementLabels.begin(), each.elementLabels.end());
+        }
+        return true;
+    }();
+    (void)built;
+    return labelled[static_cast<std::size_t>(&field - fieldCatalogue().data())];
+}
+
+bool flagHeld(const Field& field, std::int64_t value) {
+    const bool countsFromOne =
+        field.names == NameTableId::skills || field.names == NameTableId::spellsOfClass;
+    return countsFromOne ? value >= 1 : value == 1;
+}
+
+std::vector<int> flagsNamed(const std::vector<std::string>& names, std::string_view text) {
+    return matches(names, text);
+}
+
+std::string shownLabel(const Field& field) {
+    return trimmed(withoutHotKeyMark(field.label));
+}
+
+}  // namespace q4::cli
