@@ -265,7 +265,11 @@ namespace q4::cli {
 namespace {
 
 TEST(JsonText, DelAndC1ControlsAreEscapedInsideStrings) {
-    EXPECT_EQ(jsonText(Json("a\x7f" "b\xC2\x9B" "c\x1b" "ä")), "\"a\\u007fb\\u009bc\\u001bä\"");
+    EXPECT_EQ(jsonText(Json("a\x7f"
+                            "b\xC2\x9B"
+                            "c\x1b"
+                            "ä")),
+              "\"a\\u007fb\\u009bc\\u001bä\"");
 }
 
 }  // namespace
