@@ -3,22 +3,25 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 FUZZ_SECONDS ?= 5
+# Debian's python3-pyte belongs to the system interpreter
+PYTHON     ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+export BUILD ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS
 
-.PHONY: all build run test test-release test-asan fuzz fuzz-smoke demo check-deps clean install bench
+.PHONY: all build run test test-release test-asan fuzz fuzz-smoke format-check demo check-deps \
+        clean install package bench
 
 all: build
 
 check-deps:
-	@./tools/check_deps.sh
+	@./tools/check_deps.sh build
 
-$(BUILD)/build.ninja $(BUILD)/Makefile:
-	@./tools/check_deps.sh
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-
-build: | $(BUILD)/$(if $(CMAKE_GEN),build.ninja,Makefile)
-	cmake --build $(BUILD) -j $(JOBS)
+# The program alone: no GoogleTest needed. A build directory that make test set up
+# keeps its tests; only the program's targets are built here.
+build:
+	@./tools/check_deps.sh build
+	@./tools/configure.sh $(BUILD) -DCMAKE_BUILD_TYPE=Release -- -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target q4edit q4demo man_page
 
 demo: build
 	@mkdir -p $(BUILD)/demo
@@ -27,29 +30,33 @@ demo: build
 run: demo
 	$(BUILD)/q4edit $(BUILD)/demo/DEMO.SAV
 
-test: test-release test-asan fuzz-smoke
+# Every stage runs even when one before it failed; one summary at the end.
+test:
+	@./tools/test_stages.sh release asan fuzz format
 
-test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test-release:
+	@./tools/test_stages.sh release
 
 test-asan:
-	@./tools/check_deps.sh
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQ4_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
+	@./tools/test_stages.sh asan
 
-# Fuzz targets need clang's libFuzzer; without it they are reported as skipped.
 fuzz-smoke:
-	@./tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@./tools/test_stages.sh fuzz
+
+format-check:
+	@./tools/test_stages.sh format
 
 fuzz:
 	@./tools/fuzz.sh $(FUZZ_BUILD) 120
 
-# Start-up, bytes per key, Esc, exit, memory and idle wake-ups beside `dialog --menu`
-# (apt-get install dialog); bench/README.md says how to read the table.
+# A .deb of the release build (apt-get install ./build/q4edit_*.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Start-up, bytes per key, Esc, exit, memory and idle wake-ups beside `dialog --menu`;
+# bench/README.md says how to read the table.
 bench: build
-	python3 bench/run.py --build $(BUILD)
+	$(PYTHON) bench/run.py --build $(BUILD)
 
 install: build
 	cmake --install $(BUILD)

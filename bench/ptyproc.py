@@ -12,7 +12,7 @@ import struct
 import termios
 import time
 
-from vt import Emulator
+from screen import Terminal
 
 # Replies to the queries a curses program may send, so that it never waits on us.
 ANSWERS = {b"\x1b[6n": b"\x1b[1;1R", b"\x1b[c": b"\x1b[?62;22c", b"\x1b[>c": b"\x1b[>0;95;0c"}
@@ -51,7 +51,7 @@ class PtyProcess:
         self.pidfd = os.pidfd_open(pid)
         self.exec_ms = struct.unpack("q", os.read(stamp_read, 8))[0] / 1e6
         os.close(stamp_read)
-        self.screen = Emulator(cols, rows)
+        self.screen = Terminal(cols, rows)
         self.output = bytearray()
         self.exited_ms = None
         self.status = None

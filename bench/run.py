@@ -4,8 +4,9 @@
 Usage: bench/run.py [--build DIR] [--q4edit BINARY] [--runs N] [--idle SECONDS] [--update-readme]
 
 Every program runs on a pseudo-terminal of its own, 80 x 25, TERM=xterm-256color,
-LANG=C.UTF-8. Needs Python 3 (standard library), a C compiler for the floor
-program, the built q4edit and q4demo, and `dialog` (apt-get install dialog).
+LANG=C.UTF-8. Needs Python 3 with pyte (apt-get install python3-pyte), a C
+compiler for the floor program, the built q4edit and q4demo, and `dialog`
+(apt-get install dialog).
 Prints a Markdown table; --update-readme writes it into bench/README.md.
 """
 import argparse
@@ -20,8 +21,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+try:
+    import pyte  # noqa: F401 - the terminal the programs draw on
+except ImportError:
+    sys.exit("bench: the Python module pyte is missing (apt-get install python3-pyte; "
+             "it belongs to /usr/bin/python3)")
+
 from ptyproc import PtyProcess  # noqa: E402
-from vt import changed_cells, minimum_update_bytes  # noqa: E402
+from least import changed_cells, minimum_update_bytes  # noqa: E402
 
 ESC = b"\x1b"
 

@@ -13,23 +13,18 @@ import shlex
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
 from ptylib import PtyProgram
 from screenlib import pane_flags
-from tmuxlib import Q4EDIT, SKIP, Session, descendants, find_process, read_bytes, require_tmux, write_demo_game
+from tmuxlib import Q4EDIT, Session, Skipped, descendants, finish, find_process, read_bytes, require_tmux, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 os.chmod(WORK, 0o755)  # the unprivileged case reads its file here
 TITLE = "Quorvandel  IV"
 GOLD = 0x3583
-
-
-class Skipped(Exception):
-    """A case this machine cannot run; the message says why."""
 
 
 def demo_file(directory=WORK, name="DEMO.SAV"):
@@ -293,7 +288,7 @@ def read_only_unprivileged(directory):
     if os.geteuid() != 0:
         return path, "", lambda: None  # the mode bits bind us already
     if shutil.which("setpriv") is None:
-        raise Skipped("running as root, and setpriv (util-linux) is missing to drop the privileges")
+        raise Skipped("running as root, and setpriv is missing to drop the privileges (apt-get install util-linux)")
     return path, "setpriv --reuid=65534 --regid=65534 --clear-groups ", lambda: None
 
 
@@ -312,7 +307,7 @@ def read_only_immutable(directory):
     require_root("an immutable file")
     path = demo_file(directory)
     if shutil.which("chattr") is None:
-        raise Skipped("chattr (e2fsprogs) is missing")
+        raise Skipped("chattr is missing (apt-get install e2fsprogs)")
     if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
         raise Skipped("chattr +i is not supported on this file system")
     return path, "", lambda: subprocess.run(["chattr", "-i", path])
@@ -377,14 +372,9 @@ def main():
         except Exception as e:  # noqa: BLE001 - report every case and go on
             failed += 1
             print("FAIL", t.__name__, "-", e)
-    for why in skipped:
-        print("SKIPPED", why)
     print("%d fault cases: %d passed, %d failed, %d skipped" % (
         len(cases), len(cases) - failed - len(skipped), failed, len(skipped)))
-    if failed:
-        sys.exit(1)
-    if skipped:
-        sys.exit(SKIP)
+    finish(failed, skipped)
 
 
 if __name__ == "__main__":

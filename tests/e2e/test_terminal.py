@@ -333,7 +333,11 @@ def test_colours_follow_the_terminal_and_the_grey_palette():
         ("xterm-256color", "--grey", ["38;5;249m", "48;5;124m", "48;5;249m"]),
         ("xterm-16color", "", ["\x1b[37m", "\x1b[41m", "\x1b[30m", "\x1b[47m"]),  # red is ANSI 1
     ]
+    missing = []
     for term, args, expected in cases:
+        if tmuxlib.missing_terminfo(term):
+            missing.append(tmuxlib.missing_terminfo(term))
+            continue
         with tmuxlib.Session(demo_command(args), term=term) as s:
             s.wait_for("Quorvandel")
             bar = s.screen_with_attributes().split("\n")[0]
@@ -341,6 +345,7 @@ def test_colours_follow_the_terminal_and_the_grey_palette():
                 assert sequence in bar, "%s %s: %r not in %r" % (term, args, sequence, bar)
             if args == "--grey":
                 assert "48;5;248m" not in bar, bar
+    tmuxlib.require("; ".join(missing))
 
 
 def wait_quiet(path, quiet=0.3, timeout=5):

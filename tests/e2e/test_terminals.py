@@ -8,13 +8,11 @@ import atexit
 import os
 import shlex
 import shutil
-import subprocess
-import sys
 import tempfile
 import time
 
 from screenlib import attrs_of_text, cells_of, pane_flags
-from tmuxlib import Q4EDIT, SKIP, Session, require_tmux, write_demo_game
+from tmuxlib import Q4EDIT, Session, finish, missing_terminfo, require_tmux, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-terminals-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -27,10 +25,6 @@ def demo_file(name="DEMO.SAV"):
     if not os.path.exists(path):
         write_demo_game(path)
     return path
-
-
-def have_terminfo(term):
-    return subprocess.run(["infocmp", term], capture_output=True).returncode == 0
 
 
 def session(cols=80, rows=25, term="xterm-256color", lang="C.UTF-8"):
@@ -212,8 +206,8 @@ def main():
     for term, lang, colours in TERMINALS:
         name = "test_%s_with_LANG_%s_is_usable" % (
             term.replace("-", "_"), lang.replace(".", "_").replace("-", "_"))
-        if not have_terminfo(term):
-            skipped.append("%s: no terminfo entry for %s on this machine" % (name, term))
+        if missing_terminfo(term):
+            skipped.append("%s: %s" % (name, missing_terminfo(term)))
             continue
 
         def case(term=term, lang=lang, colours=colours):
@@ -235,12 +229,7 @@ def main():
         except Exception as e:  # noqa: BLE001 - report every case and go on
             failed += 1
             print("FAIL", t.__name__, "-", e)
-    for why in skipped:
-        print("SKIPPED", why)
-    if failed:
-        sys.exit(1)
-    if skipped:
-        sys.exit(SKIP)  # some cases could not run here: never reported as passed
+    finish(failed, skipped)  # cases that could not run here are never reported as passed
 
 
 if __name__ == "__main__":

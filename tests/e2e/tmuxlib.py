@@ -1,11 +1,16 @@
 """Drives a program in a private tmux server, the way a user sees it.
 
-Each Session uses its own tmux socket, so end-to-end tests can run in parallel.
-A test that needs tmux exits with 77 (reported by CTest as skipped) when tmux
-is missing.
+Each Session uses its own tmux socket, so end-to-end tests can run in parallel;
+every process a session started is ended by the time the test program exits.
+A test that needs a facility this machine lacks (tmux, a terminfo entry, a Python
+module) raises Skipped naming the Debian package; the test program then exits with
+77, which CTest reports as skipped.
 """
+import atexit
+import importlib.util
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -18,6 +23,22 @@ BUILD_DIR = os.environ.get("Q4_BUILD_DIR", os.path.join(os.path.dirname(__file__
 SOURCE_DIR = os.environ.get("Q4_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 Q4EDIT = os.path.join(BUILD_DIR, "q4edit")
 Q4DEMO = os.path.join(BUILD_DIR, "q4demo")
+
+
+# Sessions still open when the test program ends (a test that failed half-way) are
+# closed then, what outlived its session is ended, and the status files live in one
+# directory removed at the end.
+_open_sessions = set()
+_outliving = []  # (pid, start time) of every process that ran in a closed session
+_STATUS_DIR = tempfile.mkdtemp(prefix="q4e2e-status-")
+
+
+@atexit.register
+def _end_everything():
+    for session in list(_open_sessions):
+        session.close()
+    end_processes(_outliving)
+    shutil.rmtree(_STATUS_DIR, ignore_errors=True)
 
 
 def write_demo_game(path):
@@ -45,6 +66,38 @@ def descendants(pid):
     return found
 
 
+def start_time(pid):
+    """The start time of pid (clock ticks since boot), None once it has ended (a
+    zombie too); tells a process from a later one that got the same pid."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return None if fields[0] == "Z" else int(fields[19])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def processes_below(pid):
+    """pid and everything below it, each with its start time."""
+    if pid is None:
+        return []
+    return [(p, start_time(p)) for p in [pid] + descendants(pid)]
+
+
+def end_processes(processes, grace=1.0):
+    """Waits up to `grace` seconds for the processes to end, then kills the rest."""
+    def alive():
+        return [(p, t) for p, t in processes if t is not None and start_time(p) == t]
+    deadline = time.time() + grace
+    while alive() and time.time() < deadline:
+        time.sleep(0.02)
+    for p, _ in alive():
+        try:
+            os.kill(p, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def find_process(session, name, timeout=5.0):
     """The pid of the process called `name` in the session's pane (its shell forks it)."""
     deadline = time.time() + timeout
@@ -61,10 +114,47 @@ def find_process(session, name, timeout=5.0):
     raise AssertionError("%s is not running; screen:\n%s" % (name, session.text()))
 
 
+class Skipped(Exception):
+    """A case this machine cannot run; the message says why and names the package."""
+
+
+def skip_now(why):
+    """Ends the test program as skipped (CTest counts exit 77 as skipped)."""
+    print("SKIPPED:", why)
+    sys.exit(SKIP)
+
+
+def missing_program(program, package):
+    """Why `program` cannot run here (naming its Debian package), None when it can."""
+    if shutil.which(program) is None:
+        return "%s is not installed (apt-get install %s)" % (program, package)
+    return None
+
+
+def missing_terminfo(term, package="ncurses-term"):
+    """Why TERM=term cannot be tried here, None when its terminfo entry exists."""
+    if subprocess.run(["infocmp", term], capture_output=True).returncode != 0:
+        return "no terminfo entry for %s on this machine (apt-get install %s)" % (term, package)
+    return None
+
+
+def missing_module(module, package):
+    """Why the Python module cannot be imported here, None when it can."""
+    if importlib.util.find_spec(module) is None:
+        return "the Python module %s is missing (apt-get install %s)" % (module, package)
+    return None
+
+
+def require(why_not):
+    """Raises Skipped when a missing_* check found something missing."""
+    if why_not:
+        raise Skipped(why_not)
+
+
 def require_tmux():
-    if shutil.which("tmux") is None:
-        print("SKIPPED: tmux is not installed")
-        sys.exit(SKIP)
+    why = missing_program("tmux", "tmux")
+    if why:
+        skip_now(why)
 
 
 class Session:
@@ -77,11 +167,12 @@ class Session:
         exports = " ".join("%s=%s" % (k, shlex_quote(v)) for k, v in full_env.items())
         # tmux does not always collect a finished pane's status, so the shell
         # that runs the command writes it to a file of its own.
-        fd, self.status_file = tempfile.mkstemp(prefix="q4e2e-status-")
+        fd, self.status_file = tempfile.mkstemp(dir=_STATUS_DIR)
         os.close(fd)
         wrapped = "%s; echo $? > %s" % (command, shlex_quote(self.status_file))
         shell_cmd = "cd %s && env %s sh -c %s" % (shlex_quote(cwd or os.getcwd()), exports,
                                                   shlex_quote(wrapped))
+        _open_sessions.add(self)
         self._tmux("new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", shell_cmd)
         self._tmux("set-option", "-t", "t", "remain-on-exit", "on")
         self.cols = cols
@@ -130,6 +221,10 @@ class Session:
             time.sleep(0.05)
         raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, self.text()))
 
+    def _pane_pid_or_none(self):
+        out = self._tmux("display-message", "-p", "-t", "t", "#{pane_pid}", check=False).stdout.strip()
+        return int(out) if out.isdigit() else None
+
     def pane_pid(self):
         return int(self._tmux("display-message", "-p", "-t", "t", "#{pane_pid}").stdout.strip())
 
@@ -153,7 +248,13 @@ class Session:
         self.cols, self.rows = cols, rows
 
     def close(self):
+        # tmux's hang-up does not end everything: `script`, for one, waits for its
+        # child after its terminal is gone, and the child waits for keys. What is
+        # left is ended at exit, not here: tests watch how a program ends after
+        # its terminal closed.
+        _outliving.extend(processes_below(self._pane_pid_or_none()))
         self._tmux("kill-server", check=False)
+        _open_sessions.discard(self)
         try:
             os.unlink(self.status_file)
         except OSError:
@@ -171,14 +272,28 @@ def shlex_quote(s):
     return shlex.quote(str(s))
 
 
-def run_tests(tests):
-    """Runs test functions, prints a line each, exits non-zero on any failure."""
-    failed = 0
+def run_tests(tests, skipped=()):
+    """Runs test functions, prints a line each; exits 1 on any failure, else 77 when
+    a case was skipped (here or in `skipped`: reasons found before), else 0."""
+    failed, skipped = 0, list(skipped)
     for t in tests:
         try:
             t()
             print("PASS", t.__name__)
+        except Skipped as why:
+            skipped.append("%s: %s" % (t.__name__, why))
         except Exception as e:  # noqa: BLE001 - report every failure and go on
             failed += 1
             print("FAIL", t.__name__, "-", e)
-    sys.exit(1 if failed else 0)
+    finish(failed, skipped)
+
+
+def finish(failed, skipped):
+    """The exit of a test program: failures first, then skips, never a silent pass."""
+    for why in skipped:
+        print("SKIPPED", why)
+    if failed:
+        sys.exit(1)
+    if skipped:
+        sys.exit(SKIP)
+    sys.exit(0)
