@@ -4,10 +4,16 @@ Esc leaves the open saved game as it was. Names the screen cannot show, umlauts
 in any case, typed directories, hidden names and "~", the folder of the open
 game, and long names on row 25."""
 import os
-import tempfile
 import time
 
-from tmuxlib import Q4EDIT, Session, read_bytes, run_tests, write_demo_game
+from tmuxlib import (
+    Q4EDIT,
+    Session,
+    read_bytes,
+    run_tests,
+    work_directory,
+    write_demo_game,
+)
 
 NAME_OFFSET = 0x989  # first roster record; its name is 16 bytes
 
@@ -41,7 +47,7 @@ def open_dialog(s):
 
 
 def test_browsing_into_a_subdirectory_and_back_then_opening_a_file_from_the_list():
-    work = tempfile.mkdtemp(prefix="q4e2e-dialog-")
+    work = work_directory("q4e2e-dialog-")
     os.mkdir(os.path.join(work, "unter"))
     demo_file(os.path.join(work, "ERSTES.SAV"), "OBEN")
     demo_file(os.path.join(work, "unter", "zweites.sav"), "UNTEN")
@@ -103,7 +109,7 @@ def type_path(s, text):
 
 
 def test_names_the_screen_cannot_show_are_listed_with_question_marks_and_open():
-    work = tempfile.mkdtemp(prefix="q4e2e-names-")
+    work = work_directory("q4e2e-names-")
     names = [  # (bytes on disk, as listed, first character's name)
         ("日本.sav".encode(), "??.sav", "NIPPON"),
         ("€uro.sav".encode(), "?uro.sav", "EURO"),
@@ -138,7 +144,7 @@ def test_names_the_screen_cannot_show_are_listed_with_question_marks_and_open():
 
 
 def test_umlauts_match_without_regard_to_case():
-    work = tempfile.mkdtemp(prefix="q4e2e-umlaut-")
+    work = work_directory("q4e2e-umlaut-")
     demo_file(os.path.join(work, "spiel ä.sav"), "KLEIN")
     with open(os.path.join(work, "q.dät"), "wb") as f:
         f.write(b"x")
@@ -155,8 +161,8 @@ def test_umlauts_match_without_regard_to_case():
 
 
 def test_typed_directories_hidden_names_and_the_home_directory_are_reached():
-    work = tempfile.mkdtemp(prefix="q4e2e-typed-")
-    home = tempfile.mkdtemp(prefix="q4e2e-home-")
+    work = work_directory("q4e2e-typed-")
+    home = work_directory("q4e2e-home-")
     for folder, name in [("sub1", "eins.sav"), ("dir.sav", "zwei.sav"), (".dosbox", "drei.sav")]:
         os.mkdir(os.path.join(work, folder))
         demo_file(os.path.join(work, folder, name), "X")
@@ -178,7 +184,7 @@ def test_typed_directories_hidden_names_and_the_home_directory_are_reached():
 
 
 def test_the_dialog_starts_in_the_folder_of_the_open_game():
-    work = tempfile.mkdtemp(prefix="q4e2e-start-")
+    work = work_directory("q4e2e-start-")
     os.mkdir(os.path.join(work, "spiele"))
     demo_file(os.path.join(work, "spiele", "offen.sav"), "OFFEN")
     demo_file(os.path.join(work, "oben.sav"), "OBEN")
@@ -190,7 +196,7 @@ def test_the_dialog_starts_in_the_folder_of_the_open_game():
 
 
 def test_a_long_name_can_be_read_in_the_dialog():
-    work = tempfile.mkdtemp(prefix="q4e2e-long-")
+    work = work_directory("q4e2e-long-")
     long_name = "a_very_long_filename_here.sav"
     demo_file(os.path.join(work, long_name), "LANG")
     deep = os.path.join(work, "ein_recht_langer_ordnername", "noch_ein_langer_ordnername")

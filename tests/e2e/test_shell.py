@@ -2,12 +2,18 @@
 saving an unedited game, quitting, and the command line."""
 import os
 import subprocess
-import tempfile
 import time
 
-from tmuxlib import Q4EDIT, Session, read_bytes, run_tests, write_demo_game
+from tmuxlib import (
+    Q4EDIT,
+    Session,
+    read_bytes,
+    run_tests,
+    work_directory,
+    write_demo_game,
+)
 
-WORK = tempfile.mkdtemp(prefix="q4e2e-shell-")
+WORK = work_directory("q4e2e-shell-")
 
 
 def demo_file(name="DEMO.SAV"):

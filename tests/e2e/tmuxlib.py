@@ -31,6 +31,14 @@ Q4DEMO = os.path.join(BUILD_DIR, "q4demo")
 _open_sessions = set()
 _outliving = []  # (pid, start time) of every process that ran in a closed session
 _STATUS_DIR = tempfile.mkdtemp(prefix="q4e2e-status-")
+_work_directories = [_STATUS_DIR]
+
+
+def work_directory(prefix):
+    """A fresh temporary directory, removed with everything in it when the test program ends."""
+    path = tempfile.mkdtemp(prefix=prefix)
+    _work_directories.append(path)
+    return path
 
 
 @atexit.register
@@ -38,7 +46,8 @@ def _end_everything():
     for session in list(_open_sessions):
         session.close()
     end_processes(_outliving)
-    shutil.rmtree(_STATUS_DIR, ignore_errors=True)
+    for path in _work_directories:
+        shutil.rmtree(path, ignore_errors=True)
 
 
 def write_demo_game(path):
