@@ -2,6 +2,7 @@
 
 #include "cli/differences.h"
 #include "cli/document.h"
+#include "cli/export_text.h"
 #include "cli/json_reader.h"
 #include "cli/json_text.h"
 #include "cli/sheet.h"
