@@ -1,5 +1,6 @@
 #include "cli/export_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -13,6 +14,30 @@ namespace q4::cli {
 namespace {
 
 constexpr std::size_t indentWidth = 2;
+
+// Our keys are plain identifiers, which need no escaping; any other goes
+// through the library.
+void appendKey(std::string& out, std::string_view key, JsonStringWriter& strings) {
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (plain) {
+        out += '"';
+        out += key;
+        out += '"';
+    } else {
+        strings.append(out, key);
+    }
+}
+
+// A key as text between `before` and `after`.
+std::string keyText(std::string_view before, std::string_view key, std::string_view after) {
+    JsonStringWriter strings;
+    std::string text(before);
+    appendKey(text, key, strings);
+    text += after;
+    return text;
+}
 
 // The layout of jsonText: a container of plain values on one line, any
 // other one entry per line. Strings go through the library; numbers, keys
@@ -40,16 +65,10 @@ class DocumentWriter {
         key(name);
         out_ += ": ";
     }
-    // An object's entry up to its value, on the line of the one before.
-    void compactMember(bool first, std::string_view name) {
-        if (!first) out_ += ',';
-        key(name);
-        out_ += ':';
-    }
     void number(std::int64_t value) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out_.append(digits, end);
+        out_.append(digits, static_cast<std::size_t>(end - digits));
     }
     void boolean(bool value) { out_ += value ? "true" : "false"; }
     void string(std::string_view utf8) { strings_.append(out_, utf8); }
@@ -64,28 +83,64 @@ class DocumentWriter {
         out_ += literal;
     }
 
+    // The name of an item code (null for none), each made a JSON string once.
+    void codeName(NameTableId table, std::int64_t code) {
+        std::vector<std::string>& literals = codeLiterals_[table];
+        if (code < 0 || code >= static_cast<std::int64_t>(codeLimit)) {
+            name(cli::codeName(table, code));
+            return;
+        }
+        if (literals.empty()) literals.resize(codeLimit);
+        std::string& literal = literals[static_cast<std::size_t>(code)];
+        if (literal.empty()) {
+            const std::string& text = cli::codeName(table, code);
+            if (text.empty()) {
+                literal.append("null");
+            } else {
+                strings_.append(literal, text);
+            }
+        }
+        out_ += literal;
+    }
+
   private:
-    void key(std::string_view key) {
-        if (isPlainKey(key)) {
-            out_ += '"';
-            out_ += key;
-            out_ += '"';
-        } else {
-            strings_.append(out_, key);
-        }
-    }
-    static bool isPlainKey(std::string_view key) {
-        for (char c : key) {
-            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-        }
-        return true;
-    }
+    static constexpr std::size_t codeLimit = 256;  // item codes are bytes
+
+    void key(std::string_view key) { appendKey(out_, key, strings_); }
 
     std::string& out_;
     JsonStringWriter strings_;
     // By the address of the table's text, which lives as long as the program.
     std::unordered_map<const std::string*, std::string> literals_;
+    std::unordered_map<NameTableId, std::vector<std::string>> codeLiterals_;
 };
+
+// The entries of a category's item slots after "nummer", with their keys
+// ready as text: an export writes some seven hundred slots.
+struct SlotEntry {
+    const Field* field;
+    std::string key;      // ,"art":
+    std::string nameKey;  // ,"art_name": or "" when the codes have no names
+};
+
+std::vector<SlotEntry> slotEntriesOf(std::string_view category) {
+    std::vector<SlotEntry> entries;
+    for (const Field* field : fieldsOfCategory(category)) {
+        const std::string_view key = keyInCategory(*field);
+        const bool named = field->names != NameTableId::none;
+        entries.push_back(
+            {field, keyText(",", key, ":"), named ? keyText(",", nameKey(key), ":") : ""});
+    }
+    return entries;
+}
+
+const std::vector<SlotEntry>& slotEntries(std::size_t category) {
+    static const std::vector<SlotEntry> entries[] = {
+        slotEntriesOf(itemCategoryKeys[0].key), slotEntriesOf(itemCategoryKeys[1].key),
+        slotEntriesOf(itemCategoryKeys[2].key), slotEntriesOf(itemCategoryKeys[3].key)};
+    static_assert(std::size(entries) == std::size(itemCategoryKeys));
+    return entries[category];
+}
 
 void writeFlags(DocumentWriter& out, const Field& field, const PartyModel& model, int slot,
                 std::size_t level) {
@@ -120,14 +175,17 @@ void writeFlags(DocumentWriter& out, const Field& field, const PartyModel& model
 void writeField(DocumentWriter& out, const Field& field, const PartyModel& model, int slot,
                 std::size_t level) {
     switch (field.shape) {
-        case FieldShape::pair:
-            out.text("{");
+        case FieldShape::pair: {
+            // Every pair has the same two keys.
+            static const std::string keys[2] = {keyText("{", elementKey(field, 0), ":"),
+                                                keyText(",", elementKey(field, 1), ":")};
             for (int e = 0; e < 2; ++e) {
-                out.compactMember(e == 0, elementKey(field, e));
+                out.text(keys[e]);
                 out.number(fieldValue(model, field, slot, e));
             }
             out.text("}");
             return;
+        }
         case FieldShape::text:
             out.string(nameText(model, slot));
             return;
@@ -143,24 +201,24 @@ void writeField(DocumentWriter& out, const Field& field, const PartyModel& model
 }
 
 // One item slot on one line, the entries exportDocument gives it.
-void writeItemSlot(DocumentWriter& out, std::string_view category, const PartyModel& model,
-                   int slot, int item) {
-    out.text("{");
-    out.compactMember(true, "nummer");
+void writeItemSlot(DocumentWriter& out, std::size_t category, const PartyModel& model, int slot,
+                   int item) {
+    out.text("{\"nummer\":");
     out.number(item + 1);
-    for (const Field* field : fieldsOfCategory(category)) {
-        const std::string_view key = keyInCategory(*field);
-        const std::int64_t value = fieldValue(model, *field, slot, item);
-        out.compactMember(false, key);
-        out.number(isWeaponSpecial(*field) ? value & slayerBits : value);
-        if (field->names != NameTableId::none) {
-            out.compactMember(false, nameKey(key));
-            out.name(codeName(field->names, value));
+    for (const SlotEntry& entry : slotEntries(category)) {
+        const Field& field = *entry.field;
+        const std::int64_t value = fieldValue(model, field, slot, item);
+        const bool special = isWeaponSpecial(field);
+        out.text(entry.key);
+        out.number(special ? value & slayerBits : value);
+        if (!entry.nameKey.empty()) {
+            out.text(entry.nameKey);
+            out.codeName(field.names, value);
         }
-        if (isWeaponSpecial(*field)) {
-            out.compactMember(false, "defekt");
+        if (special) {
+            out.text(",\"defekt\":");
             out.boolean((value & brokenBit) != 0);
-            out.compactMember(false, "verflucht");
+            out.text(",\"verflucht\":");
             out.boolean((value & cursedBit) != 0);
         }
     }
@@ -175,38 +233,69 @@ std::size_t categoryIndex(std::string_view category) {
     return index;
 }
 
-void writePerson(DocumentWriter& out, const PartyModel& model, int slot, std::size_t level) {
-    out.text("{");
-    out.member(true, level + 1, "platz");
-    out.number(slot);
-    out.member(false, level + 1, "leer");
-    out.boolean(slotIsEmpty(model, slot));
+constexpr std::size_t personLevel = 2;  // in "personen" in the document
+
+// A person's entries after "platz" and "leer", in order, each with the text
+// that starts it ready: an export writes twenty persons.
+struct PersonEntry {
+    enum class Kind { field, naturalAge, itemSlots };
+    Kind kind;
+    const Field* field;    // for itemSlots, the category's first
+    std::size_t category;  // for itemSlots, in itemCategoryKeys
+    std::string start;     // ,\n      "kraft":
+};
+
+std::vector<PersonEntry> personEntriesOfCatalogue() {
+    const std::string indent = ",\n" + std::string((personLevel + 1) * indentWidth, ' ');
+    const auto start = [&](std::string_view key) { return keyText(indent, key, ": "); };
+    std::vector<PersonEntry> entries;
     bool categoryDone[std::size(itemCategoryKeys)] = {};
     for (const Field& field : fieldCatalogue()) {
         if (field.scope != FieldScope::record) continue;
         if (field.shape != FieldShape::itemSlots) {
-            out.member(false, level + 1, field.id);
-            writeField(out, field, model, slot, level + 1);
+            entries.push_back({PersonEntry::Kind::field, &field, 0, start(field.id)});
             if (field.id == "geburtsjahr") {
-                out.member(false, level + 1, naturalAgeKey);
-                out.number(naturalAge(model, slot));
+                entries.push_back({PersonEntry::Kind::naturalAge, &field, 0, start(naturalAgeKey)});
             }
             continue;
         }
         // A category's slots stand where its first field is.
-        const std::string_view category = categoryOf(field);
-        const std::size_t index = categoryIndex(category);
-        if (categoryDone[index]) continue;
-        categoryDone[index] = true;
-        out.member(false, level + 1, category);
-        out.text("[");
-        for (int item = 0; item < layout::slotsPerCategory; ++item) {
-            out.line(item == 0, level + 2);
-            writeItemSlot(out, category, model, slot, item);
-        }
-        out.close(']', level + 1);
+        const std::size_t category = categoryIndex(categoryOf(field));
+        if (categoryDone[category]) continue;
+        categoryDone[category] = true;
+        entries.push_back(
+            {PersonEntry::Kind::itemSlots, &field, category, start(categoryOf(field))});
     }
-    out.close('}', level);
+    return entries;
+}
+
+void writePerson(DocumentWriter& out, const PartyModel& model, int slot) {
+    static const std::vector<PersonEntry> entries = personEntriesOfCatalogue();
+    out.text("{");
+    out.member(true, personLevel + 1, "platz");
+    out.number(slot);
+    out.member(false, personLevel + 1, "leer");
+    out.boolean(slotIsEmpty(model, slot));
+    for (const PersonEntry& entry : entries) {
+        out.text(entry.start);
+        switch (entry.kind) {
+            case PersonEntry::Kind::field:
+                writeField(out, *entry.field, model, slot, personLevel + 1);
+                break;
+            case PersonEntry::Kind::naturalAge:
+                out.number(naturalAge(model, slot));
+                break;
+            case PersonEntry::Kind::itemSlots:
+                out.text("[");
+                for (int item = 0; item < layout::slotsPerCategory; ++item) {
+                    out.line(item == 0, personLevel + 2);
+                    writeItemSlot(out, entry.category, model, slot, item);
+                }
+                out.close(']', personLevel + 1);
+                break;
+        }
+    }
+    out.close('}', personLevel);
 }
 
 void writeParty(DocumentWriter& out, const PartyModel& model, std::size_t level) {
@@ -235,8 +324,8 @@ std::string exportText(const PartyModel& model) {
     out.member(false, 1, "personen");
     out.text("[");
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        out.line(slot == 1, 2);
-        writePerson(out, model, slot, 2);
+        out.line(slot == 1, personLevel);
+        writePerson(out, model, slot);
     }
     out.close(']', 1);
     out.close('}', 0);
