@@ -1,10 +1,11 @@
 #include "cli/sheet.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
 #include "cli/document.h"
+#include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
@@ -27,10 +28,14 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string number(std::int64_t value, int width) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%*lld", width, static_cast<long long>(value));
-    return buffer;
+// The value right-aligned in `width` columns.
+std::string number(std::int64_t value, std::size_t width) {
+    char digits[24];
+    const auto length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    std::string text(width > length ? width - length : 0, ' ');
+    text.append(digits, length);
+    return text;
 }
 
 std::int64_t valueOf(const PartyModel& model, std::string_view id, int slot, int element = 0) {
@@ -109,13 +114,7 @@ std::string pairCell(const PartyModel& model, std::string_view id, int slot) {
 }
 
 std::string itemLines(const PartyModel& model, int slot, std::string_view category) {
-    std::vector<const Field*> fields;
-    for (const Field& field : fieldCatalogue()) {
-        if (field.shape == FieldShape::itemSlots && field.id.starts_with(category) &&
-            field.id[category.size()] == '.') {
-            fields.push_back(&field);
-        }
-    }
+    const std::vector<const Field*>& fields = fieldsOfCategory(category);
     std::string text;
     // The kind decides whether a slot holds something; for misc items it comes first.
     const Field* kind = nullptr;
