@@ -85,12 +85,13 @@ class DocumentWriter {
 
     // The name of an item code (null for none), each made a JSON string once.
     void codeName(NameTableId table, std::int64_t code) {
+        if (table == NameTableId::weaponSpecials) code &= slayerBits;  // the slayer code names it
         std::vector<std::string>& literals = codeLiterals_[table];
-        if (code < 0 || code >= static_cast<std::int64_t>(codeLimit)) {
-            name(cli::codeName(table, code));
+        if (literals.empty()) literals.resize(static_cast<std::size_t>(lastNamedCode(table)) + 1);
+        if (code < 0 || code >= static_cast<std::int64_t>(literals.size())) {
+            out_ += "null";  // beyond the table: no name
             return;
         }
-        if (literals.empty()) literals.resize(codeLimit);
         std::string& literal = literals[static_cast<std::size_t>(code)];
         if (literal.empty()) {
             const std::string& text = cli::codeName(table, code);
@@ -104,8 +105,6 @@ class DocumentWriter {
     }
 
   private:
-    static constexpr std::size_t codeLimit = 256;  // item codes are bytes
-
     void key(std::string_view key) { appendKey(out_, key, strings_); }
 
     std::string& out_;
