@@ -86,7 +86,7 @@ class DocumentWriter {
     // The name of an item code (null for none), each made a JSON string once.
     void codeName(NameTableId table, std::int64_t code) {
         if (table == NameTableId::weaponSpecials) code &= slayerBits;  // the slayer code names it
-        std::vector<std::string>& literals = codeLiterals_[table];
+        std::vector<std::string>& literals = codeLiteralsOf(table);
         if (literals.empty()) literals.resize(static_cast<std::size_t>(lastNamedCode(table)) + 1);
         if (code < 0 || code >= static_cast<std::int64_t>(literals.size())) {
             out_ += "null";  // beyond the table: no name
@@ -107,11 +107,19 @@ class DocumentWriter {
   private:
     void key(std::string_view key) { appendKey(out_, key, strings_); }
 
+    // A few tables, asked for by turns: a list is quicker than a hash map.
+    std::vector<std::string>& codeLiteralsOf(NameTableId table) {
+        for (auto& [id, literals] : codeLiterals_) {
+            if (id == table) return literals;
+        }
+        return codeLiterals_.emplace_back(table, std::vector<std::string>()).second;
+    }
+
     std::string& out_;
     JsonStringWriter strings_;
     // By the address of the table's text, which lives as long as the program.
     std::unordered_map<const std::string*, std::string> literals_;
-    std::unordered_map<NameTableId, std::vector<std::string>> codeLiterals_;
+    std::vector<std::pair<NameTableId, std::vector<std::string>>> codeLiterals_;
 };
 
 // The entries of a category's item slots after "nummer", with their keys

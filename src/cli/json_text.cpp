@@ -113,7 +113,8 @@ JsonStringWriter::JsonStringWriter()
 
 void JsonStringWriter::append(std::string& out, std::string_view utf8) {
     scratch_.clear();
-    serializer_.dump(Json(utf8), false, false, 0);
+    value_.get_ref<std::string&>().assign(utf8);
+    serializer_.dump(value_, false, false, 0);
     appendWithoutRawControls(out, scratch_);
 }
 

@@ -24,6 +24,7 @@ class JsonStringWriter {
 
   private:
     std::string scratch_;
+    Json value_ = Json::string_t();  // one string value, filled again for each
     nlohmann::detail::serializer<Json> serializer_;
 };
 
