@@ -80,6 +80,7 @@ int showCommand(const std::string& file, const std::vector<int>& slots, Output& 
     const std::optional<LoadedGame> game = load(file, output);
     if (!game) return exitFailure;
     std::string text;
+    text.reserve(32 * 1024);  // the sheets of a full party take about 23 KiB
     if (slots.empty()) {
         text += partySheet(game->model);
         for (int slot = 1; slot <= layout::characterCount; ++slot) {
