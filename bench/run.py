@@ -169,30 +169,39 @@ def dialog_session(dlg, idle_s, esc_runs):
 
 
 # -- the commands for scripts -------------------------------------------------------------------
-def wall_ms(argv, cwd):
-    t = time.perf_counter()
-    subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.perf_counter() - t) * 1000
+def wall_ms(argv):
+    """From spawning the program (output to /dev/null) until it is gone. posix_spawn
+    (vfork and exec) keeps Python's own cost of starting a child small and alike for all."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        actions = [(os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)]
+        t = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+        os.waitpid(pid, 0)
+        return (time.perf_counter() - t) * 1000
+    finally:
+        os.close(devnull)
 
 
 def script_commands(q4edit, work, runs):
     """Wall times of export, show and diff beside od, which only reads the file and
-    prints its bytes; interleaved, at least 20 runs each."""
+    prints its bytes; interleaved, 50 runs each (or --runs, if more): steadier medians."""
     other = os.path.join(work, "OTHER.SAV")
     shutil.copy(os.path.join(work, "DEMO.SAV"), other)
     with open(other, "r+b") as f:  # a few changed bytes, so that diff has something to say
         f.seek(0x3583)
         f.write(b"\x01\x02")
+    demo = os.path.join(work, "DEMO.SAV")
     commands = {
-        "od": ["od", "-An", "-tx1", "DEMO.SAV"],
-        "export": [q4edit, "export", "DEMO.SAV"],
-        "show": [q4edit, "show", "DEMO.SAV"],
-        "diff": [q4edit, "diff", "DEMO.SAV", "OTHER.SAV"],
+        "od": [shutil.which("od"), "-An", "-tx1", demo],
+        "export": [q4edit, "export", demo],
+        "show": [q4edit, "show", demo],
+        "diff": [q4edit, "diff", demo, other],
     }
     times = {name: [] for name in commands}
-    for _ in range(max(20, runs)):
+    for _ in range(max(50, runs)):
         for name, argv in commands.items():
-            times[name].append(wall_ms(argv, work))
+            times[name].append(wall_ms(argv))
     return times
 
 

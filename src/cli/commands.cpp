@@ -2,6 +2,7 @@
 
 #include "cli/differences.h"
 #include "cli/document.h"
+#include "cli/export_text.h"
 #include "cli/json_reader.h"
 #include "cli/json_text.h"
 #include "cli/sheet.h"
@@ -31,24 +32,27 @@ struct LoadedGame {
     std::vector<std::uint8_t> bytes;
 };
 
+// The game is made where the caller keeps it: a model is some 22 KiB, and
+// copying it on the way out costs more than decoding it.
 std::optional<LoadedGame> load(const std::string& path, Output& output) {
+    std::optional<LoadedGame> game;
     Result<SavedGameFile> file = SavedGameFile::open(path, layout::minimumFileSize);
     if (!file.ok()) {
         report(output, path, cannotOpen, file.error().reason);
-        return std::nullopt;
+        return game;
     }
     Result<FileSnapshot> snapshot = file.value().readSnapshot(keptBytesLimit);
     if (!snapshot.ok()) {
         report(output, path, cannotRead, snapshot.error().reason);
-        return std::nullopt;
+        return game;
     }
     if (snapshot.value().bytes.size() < layout::minimumFileSize) {
         report(output, path, cannotRead, "Die Datei ist zu kurz für einen Spielstand");
-        return std::nullopt;
+        return game;
     }
-    LoadedGame game;
-    game.bytes = std::move(snapshot.value().bytes);
-    decodeFields(game.bytes, game.model);
+    game.emplace();
+    game->bytes = std::move(snapshot.value().bytes);
+    decodeFields(game->bytes, game->model);
     return game;
 }
 
@@ -76,6 +80,7 @@ int showCommand(const std::string& file, const std::vector<int>& slots, Output& 
     const std::optional<LoadedGame> game = load(file, output);
     if (!game) return exitFailure;
     std::string text;
+    text.reserve(32 * 1024);  // the sheets of a full party take about 23 KiB
     if (slots.empty()) {
         text += partySheet(game->model);
         for (int slot = 1; slot <= layout::characterCount; ++slot) {

@@ -53,6 +53,31 @@ std::string slotName(int slot) {
     return slot == 0 ? "Partei" : std::to_string(slot);
 }
 
+// The bytes of a file of `size` bytes that a loaded field holds. The fields
+// of a record lie alike in all twenty, so they are marked once per record.
+std::vector<bool> knownBytes(std::size_t size) {
+    std::vector<bool> known(size, false);
+    std::vector<bool> inRecord(layout::recordSize, false);
+    for (const Field& field : fieldCatalogue()) {
+        if (!field.loaded) continue;
+        const bool record = field.scope == FieldScope::record;
+        std::vector<bool>& bits = record ? inRecord : known;
+        for (int e = 0; e < field.count; ++e) {
+            const std::size_t offset = record ? field.elementOffset(e) : field.fileOffset(0, e);
+            for (std::size_t b = 0; b < field.width() && offset + b < bits.size(); ++b) {
+                bits[offset + b] = true;
+            }
+        }
+    }
+    for (int slot = 1; slot <= layout::characterCount; ++slot) {
+        const std::size_t base = layout::recordBase(slot);
+        for (std::size_t b = 0; b < layout::recordSize && base + b < size; ++b) {
+            if (inRecord[b]) known[base + b] = true;
+        }
+    }
+    return known;
+}
+
 }  // namespace
 
 std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel& after) {
@@ -64,9 +89,9 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
             for (const Field& field : fieldCatalogue()) {
                 if (field.scope != scope) continue;
                 if (field.shape == FieldShape::text) {
-                    const std::string a = textOf(before, slot);
-                    const std::string b = textOf(after, slot);
                     if (before.character(slot).name != after.character(slot).name) {
+                        const std::string a = textOf(before, slot);
+                        const std::string b = textOf(after, slot);
                         changes.push_back({slot, std::string(field.id), "\"" + a + "\"",
                                            "\"" + b + "\"", Json(a), Json(b)});
                     }
@@ -89,17 +114,16 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
 std::vector<ByteRun> otherByteRuns(std::span<const std::uint8_t> before,
                                    std::span<const std::uint8_t> after) {
     const std::size_t longest = std::max(before.size(), after.size());
-    std::vector<bool> known(longest, false);
-    for (const FieldPosition& position : allFieldPositions()) {
-        if (!position.field->loaded) continue;
-        for (std::size_t b = 0; b < position.width && position.offset + b < longest; ++b) {
-            known[position.offset + b] = true;
-        }
-    }
+    const auto differs = [&](std::size_t i) {
+        return i >= before.size() || i >= after.size() || before[i] != after[i];
+    };
     std::vector<ByteRun> runs;
-    for (std::size_t i = 0; i < longest; ++i) {
-        const bool differs = i >= before.size() || i >= after.size() || before[i] != after[i];
-        if (!differs || known[i]) continue;
+    std::size_t i = 0;
+    while (i < longest && !differs(i)) ++i;
+    if (i == longest) return runs;  // the same bytes: no field needs looking at
+    const std::vector<bool> known = knownBytes(longest);
+    for (; i < longest; ++i) {
+        if (!differs(i) || known[i]) continue;
         if (!runs.empty() && runs.back().offset + runs.back().length == i) {
             ++runs.back().length;
         } else {

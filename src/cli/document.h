@@ -13,19 +13,9 @@ namespace q4::cli {
 
 inline constexpr std::string_view documentFormat = "q4edit/1";
 
-// Every field of the model; empty slots too, marked "leer". Without
-// `withPeople`, "personen" is an empty list.
-Json exportDocument(const PartyModel& model, bool withPeople = true);
-// The entry of one person (1..20) in "personen". Without `withItems`, each
-// item category ("waffen") is null, for a writer that takes the slots one at
-// a time from exportItemSlot.
-Json exportCharacter(const PartyModel& model, int slot, bool withItems = true);
-// One item slot (0..8) of a category ("waffen") as the document has it,
-// written into `object`: an empty one, or one that holds a slot of the same
-// category from an earlier call, so that one object serves every slot.
-void exportItemSlot(Json& object, std::string_view category, const PartyModel& model, int slot,
-                    int item);
-
+// Every field of the model as JSON values; empty slots too, marked "leer".
+// exportText (cli/export_text.h) writes the same document as text.
+Json exportDocument(const PartyModel& model);
 // Applies a document to the model with the rules of the dialogs: each value
 // in the range the dialog keeps it in, rounded as the dialog rounds, a name
 // only as one of its list (without regard to case). A value equal to the one

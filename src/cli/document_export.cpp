@@ -36,7 +36,29 @@ void put(Json& object, std::string key, Json value) {
     object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
 }
 
-Json characterOf(const PartyModel& model, int slot, bool withItems) {
+// One item slot (0..8) of a category ("waffen") as the document has it.
+Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
+    Json object = objectFor(10);
+    put(object, "nummer", item + 1);
+    for (const Field* field : fieldsOfCategory(category)) {
+        const std::string key(keyInCategory(*field));
+        const std::int64_t value = fieldValue(model, *field, slot, item);
+        if (isWeaponSpecial(*field)) {
+            put(object, key, value & slayerBits);
+            put(object, nameKey(key), nameOrNull(codeName(field->names, value)));
+            put(object, "defekt", (value & brokenBit) != 0);
+            put(object, "verflucht", (value & cursedBit) != 0);
+        } else {
+            put(object, key, value);
+            if (field->names != NameTableId::none) {
+                put(object, nameKey(key), nameOrNull(codeName(field->names, value)));
+            }
+        }
+    }
+    return object;
+}
+
+Json characterOf(const PartyModel& model, int slot) {
     Json person = objectFor(40);
     put(person, "platz", slot);
     put(person, "leer", slotIsEmpty(model, slot));
@@ -46,11 +68,9 @@ Json characterOf(const PartyModel& model, int slot, bool withItems) {
         if (field.shape == FieldShape::itemSlots) {
             const std::string_view category = categoryOf(field);
             if (!categoriesDone.insert(category).second) continue;
-            Json items = withItems ? Json::array() : Json();
-            for (int item = 0; withItems && item < layout::slotsPerCategory; ++item) {
-                Json object = objectFor(10);
-                exportItemSlot(object, category, model, slot, item);
-                items.push_back(std::move(object));
+            Json items = Json::array();
+            for (int item = 0; item < layout::slotsPerCategory; ++item) {
+                items.push_back(itemSlotOf(category, model, slot, item));
             }
             put(person, std::string(category), std::move(items));
             continue;
@@ -77,49 +97,13 @@ std::int64_t naturalAge(const PartyModel& model, int slot) {
     return q4::naturalAge(model.currentYear, model.character(slot).birthYear);
 }
 
-Json exportCharacter(const PartyModel& model, int slot, bool withItems) {
-    return characterOf(model, slot, withItems);
-}
-
-void exportItemSlot(Json& object, std::string_view category, const PartyModel& model, int slot,
-                    int item) {
-    // Adds the entries to an empty object; in one that holds them, replaces
-    // their values in order.
-    const bool fresh = object.empty();
-    auto& entries = object.get_ref<Json::object_t&>();
-    std::size_t next = 0;
-    const auto set = [&](std::string key, Json value) {
-        if (fresh) {
-            entries.emplace_back(std::move(key), std::move(value));
-        } else {
-            (entries.begin() + static_cast<long>(next++))->second = std::move(value);
-        }
-    };
-    set("nummer", item + 1);
-    for (const Field* field : fieldsOfCategory(category)) {
-        const std::string key(keyInCategory(*field));
-        const std::int64_t value = fieldValue(model, *field, slot, item);
-        if (isWeaponSpecial(*field)) {
-            set(key, value & slayerBits);
-            set(nameKey(key), nameOrNull(codeName(field->names, value)));
-            set("defekt", (value & brokenBit) != 0);
-            set("verflucht", (value & cursedBit) != 0);
-        } else {
-            set(key, value);
-            if (field->names != NameTableId::none) {
-                set(nameKey(key), nameOrNull(codeName(field->names, value)));
-            }
-        }
-    }
-}
-
-Json exportDocument(const PartyModel& model, bool withPeople) {
+Json exportDocument(const PartyModel& model) {
     Json document = Json::object();
     document["format"] = documentFormat;
     document["partei"] = partyOf(model);
     Json people = Json::array();
-    for (int slot = 1; withPeople && slot <= layout::characterCount; ++slot) {
-        people.push_back(characterOf(model, slot, true));
+    for (int slot = 1; slot <= layout::characterCount; ++slot) {
+        people.push_back(characterOf(model, slot));
     }
     document["personen"] = std::move(people);
     return document;

@@ -1,5 +1,7 @@
 #include "cli/field_names.h"
 
+#include <map>
+
 #include "names/item_names.h"
 #include "names/skill_names.h"
 #include "names/spell_names.h"
@@ -46,37 +48,57 @@ std::vector<int> matches(const std::vector<std::string>& names, std::string_view
     return found;
 }
 
-// The names of an item table by code, code 0 and the none entry as "".
-const std::vector<std::string>& itemNames(NameTableId id) {
-    static const auto build = [](NameTableId which) {
-        const NameTable& table = *itemTable(which);
-        std::vector<std::string> names(static_cast<std::size_t>(table.entryCount()));
-        for (int code = 1; code < table.noneEntry(); ++code) {
-            names[static_cast<std::size_t>(code)] = readable(table.entry(code));
+// The names of an item table by code, code 0 and the none entry as "", each
+// converted when it is first asked for: a command needs few of them.
+class ReadableNames {
+  public:
+    explicit ReadableNames(const NameTable& table)
+        : table_(table),
+          names_(static_cast<std::size_t>(table.entryCount())),
+          converted_(names_.size()) {}
+
+    const std::string& operator[](std::size_t code) {
+        if (!converted_[code]) {
+            const bool named = code > 0 && code < static_cast<std::size_t>(table_.noneEntry());
+            if (named) names_[code] = readable(table_.entry(static_cast<int>(code)));
+            converted_[code] = true;
         }
-        return names;
-    };
-    static const std::vector<std::string> tables[] = {
-        build(NameTableId::itemAttributes), build(NameTableId::weaponKinds),
-        build(NameTableId::weaponSpecials), build(NameTableId::armourKinds),
-        build(NameTableId::accessoryKinds), build(NameTableId::miscKinds),
-        build(NameTableId::spellEffects),
-    };
+        return names_[code];
+    }
+    std::size_t size() const { return names_.size(); }
+    const std::vector<std::string>& all() {
+        for (std::size_t code = 0; code < size(); ++code) (*this)[code];
+        return names_;
+    }
+
+  private:
+    const NameTable& table_;
+    std::vector<std::string> names_;
+    std::vector<bool> converted_;
+};
+
+template <NameTableId id>
+ReadableNames& itemNamesOf() {
+    static ReadableNames names(*itemTable(id));
+    return names;
+}
+
+ReadableNames& itemNames(NameTableId id) {
     switch (id) {
         case NameTableId::itemAttributes:
-            return tables[0];
+            return itemNamesOf<NameTableId::itemAttributes>();
         case NameTableId::weaponKinds:
-            return tables[1];
+            return itemNamesOf<NameTableId::weaponKinds>();
         case NameTableId::weaponSpecials:
-            return tables[2];
+            return itemNamesOf<NameTableId::weaponSpecials>();
         case NameTableId::armourKinds:
-            return tables[3];
+            return itemNamesOf<NameTableId::armourKinds>();
         case NameTableId::accessoryKinds:
-            return tables[4];
+            return itemNamesOf<NameTableId::accessoryKinds>();
         case NameTableId::miscKinds:
-            return tables[5];
+            return itemNamesOf<NameTableId::miscKinds>();
         default:
-            return tables[6];
+            return itemNamesOf<NameTableId::spellEffects>();
     }
 }
 
@@ -86,7 +108,7 @@ const std::string& codeName(NameTableId table, std::int64_t code) {
     static const std::string none;
     if (itemTable(table) == nullptr) return none;
     if (table == NameTableId::weaponSpecials) code &= slayerBits;
-    const std::vector<std::string>& names = itemNames(table);
+    ReadableNames& names = itemNames(table);
     if (code < 0 || code >= static_cast<std::int64_t>(names.size())) return none;
     return names[static_cast<std::size_t>(code)];
 }
@@ -98,27 +120,29 @@ int lastNamedCode(NameTableId table) {
 
 std::vector<int> codesNamed(NameTableId table, std::string_view text) {
     if (itemTable(table) == nullptr) return {};
-    return matches(itemNames(table), text);
+    return matches(itemNames(table).all(), text);
 }
 
 const std::vector<std::string>& flagNames(const Field& field, const PartyModel& model, int slot) {
-    // Built once per table: an export asks for them for every character.
+    // Built once per table, when first asked for: an export asks for them
+    // for every character.
     static const auto fromTable = [](const auto& table) {
         std::vector<std::string> names;
         for (const std::string& name : table) names.push_back(readable(name));
         return names;
     };
     static const std::vector<std::string> none;
-    static const std::vector<std::string> skills = fromTable(skillNames());
-    static const std::vector<std::string> spells[] = {
-        fromTable(spellNames1()), fromTable(spellNames2()), fromTable(spellNames3())};
-    if (field.names == NameTableId::skills) return skills;
+    if (field.names == NameTableId::skills) {
+        static const std::vector<std::string> skills = fromTable(skillNames());
+        return skills;
+    }
     if (field.names == NameTableId::spellsOfClass) {
         const SpellNames* table = spellNamesForClass(model.character(slot).classCode);
-        if (table == &spellNames1()) return spells[0];
-        if (table == &spellNames2()) return spells[1];
-        if (table == &spellNames3()) return spells[2];
-        return none;
+        if (table == nullptr) return none;
+        static std::map<const SpellNames*, std::vector<std::string>> spells;
+        auto found = spells.find(table);
+        if (found == spells.end()) found = spells.emplace(table, fromTable(*table)).first;
+        return found->second;
     }
     static std::vector<std::vector<std::string>> labelled;  // by field, in catalogue order
     static const bool built = [] {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 
 #include "cli/document.h"
@@ -74,13 +73,7 @@ bool onOneLine(const Json& value) {
                         [](const Json& entry) { return entry.is_structured() && !entry.empty(); });
 }
 
-// Writes the entry of an object's key that the value itself does not hold
-// (the item slots of a person); false when there is none.
-using MissingEntry =
-    std::function<bool(CompactWriter& out, const std::string& key, std::size_t level)>;
-
-void write(CompactWriter& out, const Json& value, std::size_t level,
-           const MissingEntry& missing = nullptr) {
+void write(CompactWriter& out, const Json& value, std::size_t level) {
     if (!value.is_structured() || value.empty() || onOneLine(value)) {
         out.value(value);
         return;
@@ -93,7 +86,6 @@ void write(CompactWriter& out, const Json& value, std::size_t level,
         if (object) {
             out.key(entry.key());
             out.text(": ");
-            if (entry->is_null() && missing && missing(out, entry.key(), level + 1)) continue;
         }
         write(out, *entry, level + 1);
     }
@@ -101,37 +93,6 @@ void write(CompactWriter& out, const Json& value, std::size_t level,
     out.indent(level);
     out.text(object ? "}" : "]");
 }
-
-// The item slots of a person, each through one object per category that is
-// filled again for every slot: the same text as a list of new objects, at a
-// fraction of the work.
-class ItemSlots {
-  public:
-    explicit ItemSlots(const PartyModel& model) : model_(model) {}
-
-    bool write(CompactWriter& out, const std::string& key, std::size_t level, int slot) {
-        for (std::size_t c = 0; c < std::size(itemCategoryKeys); ++c) {
-            if (itemCategoryKeys[c].key != key) continue;
-            out.text("[");
-            for (int item = 0; item < layout::slotsPerCategory; ++item) {
-                out.text(item == 0 ? "\n" : ",\n");
-                out.indent(level + 1);
-                exportItemSlot(scratch_[c], key, model_, slot, item);
-                out.value(scratch_[c]);
-            }
-            out.text("\n");
-            out.indent(level);
-            out.text("]");
-            return true;
-        }
-        return false;
-    }
-
-  private:
-    const PartyModel& model_;
-    Json scratch_[std::size(itemCategoryKeys)] = {Json::object(), Json::object(), Json::object(),
-                                                  Json::object()};
-};
 
 }  // namespace
 
@@ -146,32 +107,15 @@ std::string jsonText(const Json& value, int level) {
     return text;
 }
 
-std::string exportText(const PartyModel& model) {
-    // The head of the document with an empty list of people, then the people.
-    const Json head = exportDocument(model, false);
-    std::string text;
-    text.reserve(6 * 1024 * layout::characterCount);  // about what the people take
-    text += "{\n  \"format\": ";
-    text += jsonText(head["format"], 1);
-    text += ",\n  \"partei\": ";
-    text += jsonText(head["partei"], 1);
-    text += ",\n  \"personen\": [";
-    ItemSlots items(model);
-    std::string person;
-    for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        text += slot == 1 ? "\n    " : ",\n    ";
-        person.clear();
-        {
-            CompactWriter writer(person);
-            write(writer, exportCharacter(model, slot, false), 2,
-                  [&](CompactWriter& out, const std::string& key, std::size_t level) {
-                      return items.write(out, key, level, slot);
-                  });
-        }
-        appendWithoutRawControls(text, person);
-    }
-    text += "\n  ]\n}\n";
-    return text;
+JsonStringWriter::JsonStringWriter()
+    : serializer_(nlohmann::detail::output_adapter<char>(scratch_), ' ',
+                  Json::error_handler_t::replace) {}
+
+void JsonStringWriter::append(std::string& out, std::string_view utf8) {
+    scratch_.clear();
+    value_.get_ref<std::string&>().assign(utf8);
+    serializer_.dump(value_, false, false, 0);
+    appendWithoutRawControls(out, scratch_);
 }
 
 }  // namespace q4::cli

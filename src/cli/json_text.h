@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/json_reader.h"
-#include "savegame/party_model.h"
 
 namespace q4::cli {
 
@@ -13,8 +12,20 @@ namespace q4::cli {
 // line not indented), without a final line end.
 std::string jsonText(const Json& value, int level = 0);
 
-// The text of exportDocument(model) followed by a line end, written one
-// person at a time, so that the whole document never stands in memory as a tree.
-std::string exportText(const PartyModel& model);
+// JSON strings as jsonText writes them, through one serializer of the
+// library for all: setting one up costs more than a short string.
+class JsonStringWriter {
+  public:
+    JsonStringWriter();
+    JsonStringWriter(const JsonStringWriter&) = delete;
+    JsonStringWriter& operator=(const JsonStringWriter&) = delete;
+    // Appends `utf8` as a JSON string (invalid UTF-8 as U+FFFD).
+    void append(std::string& out, std::string_view utf8);
+
+  private:
+    std::string scratch_;
+    Json value_ = Json::string_t();  // one string value, filled again for each
+    nlohmann::detail::serializer<Json> serializer_;
+};
 
 }  // namespace q4::cli

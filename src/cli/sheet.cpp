@@ -1,10 +1,11 @@
 #include "cli/sheet.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
 #include "cli/document.h"
+#include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
@@ -21,20 +22,45 @@ std::size_t columns(std::string_view utf8) {
     return count;
 }
 
+// The sheets are written piece by piece into one text; each piece is
+// appended, so that a sheet does not cost a string per cell.
+void appendPadded(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    const std::size_t used = columns(text);
+    if (used < width) out.append(width - used, ' ');
+}
+
 std::string padded(std::string text, std::size_t width) {
     const std::size_t used = columns(text);
     if (used < width) text.append(width - used, ' ');
     return text;
 }
 
-std::string number(std::int64_t value, int width) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%*lld", width, static_cast<long long>(value));
-    return buffer;
+// The value right-aligned in `width` columns.
+void appendNumber(std::string& out, std::int64_t value, std::size_t width = 0) {
+    char digits[24];
+    const auto length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (width > length) out.append(width - length, ' ');
+    out.append(digits, length);
+}
+
+void trimBlanks(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
 std::int64_t valueOf(const PartyModel& model, std::string_view id, int slot, int element = 0) {
     return fieldValue(model, catalogueField(id), slot, element);
+}
+
+// A field's label as the screens show it, worked out once per field.
+const std::string& labelOf(const Field& field) {
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> all;
+        for (const Field& each : fieldCatalogue()) all.push_back(shownLabel(each));
+        return all;
+    }();
+    return labels[static_cast<std::size_t>(&field - fieldCatalogue().data())];
 }
 
 // "Talente: a, b, c" wrapped at the line width, continued under the first name.
@@ -61,8 +87,7 @@ std::string listLine(std::string_view caption, const std::vector<std::string>& n
     return text + "\n";
 }
 
-std::vector<std::string> heldNames(const PartyModel& model, std::string_view id, int slot) {
-    const Field& field = catalogueField(id);
+std::vector<std::string> heldNames(const PartyModel& model, const Field& field, int slot) {
     const std::vector<std::string>& names = flagNames(field, model, slot);
     std::vector<std::string> held;
     for (int e = 0; e < field.count && static_cast<std::size_t>(e) < names.size(); ++e) {
@@ -71,6 +96,10 @@ std::vector<std::string> heldNames(const PartyModel& model, std::string_view id,
         }
     }
     return held;
+}
+
+std::vector<std::string> heldNames(const PartyModel& model, std::string_view id, int slot) {
+    return heldNames(model, catalogueField(id), slot);
 }
 
 std::string nameOfSlot(const PartyModel& model, int slot) {
@@ -84,11 +113,20 @@ std::string nameOfSlot(const PartyModel& model, int slot) {
 }
 
 // A code with its name in the table's column, or "Code N" when it has none.
-std::string codeCell(NameTableId table, std::int64_t code, std::size_t width) {
-    if (code == 0) return std::string(width, ' ');
-    std::string name = codeName(table, code);
-    if (name.empty()) name = "Code " + std::to_string(code);
-    return padded(name, width);
+void appendCodeCell(std::string& out, NameTableId table, std::int64_t code, std::size_t width) {
+    if (code == 0) {
+        out.append(width, ' ');
+        return;
+    }
+    const std::string& name = codeName(table, code);
+    if (!name.empty()) {
+        appendPadded(out, name, width);
+        return;
+    }
+    const std::size_t start = out.size();
+    out += "Code ";
+    appendNumber(out, code);
+    if (out.size() - start < width) out.append(width - (out.size() - start), ' ');
 }
 
 struct PairRow {
@@ -102,47 +140,78 @@ constexpr PairRow pairRows[] = {
     {"glueck", ""},       {"stufe", ""},
 };
 
-std::string pairCell(const PartyModel& model, std::string_view id, int slot) {
-    const Field& field = catalogueField(id);
-    return padded(shownLabel(field), 16) + number(fieldValue(model, field, slot, 0), 3) + " /" +
-           number(fieldValue(model, field, slot, 1), 4);
+void appendPairCell(std::string& out, const PartyModel& model, const Field& field, int slot) {
+    appendPadded(out, labelOf(field), 16);
+    appendNumber(out, fieldValue(model, field, slot, 0), 3);
+    out += " /";
+    appendNumber(out, fieldValue(model, field, slot, 1), 4);
 }
 
-std::string itemLines(const PartyModel& model, int slot, std::string_view category) {
-    std::vector<const Field*> fields;
-    for (const Field& field : fieldCatalogue()) {
-        if (field.shape == FieldShape::itemSlots && field.id.starts_with(category) &&
-            field.id[category.size()] == '.') {
-            fields.push_back(&field);
+void appendPairRows(std::string& out, const PartyModel& model, int slot) {
+    struct Fields {
+        const Field* left;
+        const Field* right;
+    };
+    static const std::vector<Fields> rows = [] {
+        std::vector<Fields> all;
+        for (const PairRow& row : pairRows) {
+            all.push_back({&catalogueField(row.left),
+                           row.right.empty() ? nullptr : &catalogueField(row.right)});
         }
+        return all;
+    }();
+    for (const Fields& row : rows) {
+        out += "  ";
+        const std::size_t cell = out.size();
+        appendPairCell(out, model, *row.left, slot);
+        const std::size_t used = columns(std::string_view(out).substr(cell));
+        if (used < 36) out.append(36 - used, ' ');
+        if (row.right != nullptr) appendPairCell(out, model, *row.right, slot);
+        trimBlanks(out);
+        out += '\n';
     }
-    std::string text;
-    // The kind decides whether a slot holds something; for misc items it comes first.
+}
+
+// The field that decides whether a slot holds something: the kind; for
+// misc items it comes first.
+const Field* kindOf(const std::vector<const Field*>& fields) {
     const Field* kind = nullptr;
     for (const Field* field : fields) {
         if (field->id.ends_with(".art") || field->id.ends_with(".gegenstand")) kind = field;
     }
+    return kind;
+}
+
+void appendItemLines(std::string& out, const PartyModel& model, int slot,
+                     std::string_view category) {
+    const std::vector<const Field*>& fields = fieldsOfCategory(category);
+    const Field* kind = kindOf(fields);
+    const std::size_t start = out.size();
     for (int item = 0; item < layout::slotsPerCategory; ++item) {
         if (kind == nullptr || fieldValue(model, *kind, slot, item) == 0) continue;
-        std::string line = "    " + number(item + 1, 1) + "  ";
+        out += "    ";
+        appendNumber(out, item + 1);
+        out += "  ";
         for (const Field* field : fields) {
             const std::int64_t value = fieldValue(model, *field, slot, item);
             if (field->names == NameTableId::none) {
-                line += shownLabel(*field) + " " + std::to_string(value);
+                out += labelOf(*field);
+                out += ' ';
+                appendNumber(out, value);
             } else if (field->names == NameTableId::weaponSpecials) {
-                line += codeCell(field->names, value & slayerBits, 16);
-                if (value & brokenBit) line += " Defekt";
-                if (value & cursedBit) line += " Verflucht";
+                appendCodeCell(out, field->names, value & slayerBits, 16);
+                if (value & brokenBit) out += " Defekt";
+                if (value & cursedBit) out += " Verflucht";
             } else {
                 // The longest names: 16 letters, spell effects 17.
                 const std::size_t width = field->names == NameTableId::spellEffects ? 18 : 17;
-                line += codeCell(field->names, value, width);
+                appendCodeCell(out, field->names, value, width);
             }
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        text += line + "\n";
+        trimBlanks(out);
+        out += '\n';
     }
-    return text.empty() ? "    keine\n" : text;
+    if (out.size() == start) out += "    keine\n";
 }
 
 }  // namespace
@@ -162,33 +231,50 @@ std::string partySheet(const PartyModel& model) {
 }
 
 std::string characterSheet(const PartyModel& model, int slot) {
-    const std::string title = "Person " + std::to_string(slot) + ": ";
-    if (model.character(slot).name[0] == 0) return title + "(leer)\n";
-    const std::string klasse = "Klasse " + std::to_string(valueOf(model, "klasse", slot));
-    std::string text =
-        padded(title + nameOfSlot(model, slot), lineWidth - columns(klasse)) + klasse + "\n";
-    for (const PairRow& row : pairRows) {
-        std::string line = "  " + padded(pairCell(model, row.left, slot), 36);
-        if (!row.right.empty()) line += pairCell(model, row.right, slot);
-        while (line.back() == ' ') line.pop_back();
-        text += line + "\n";
-    }
-    text += "  zusätzliche Rüstungsklasse " +
-            std::to_string(valueOf(model, "ruestungsklasse", slot)) + "   Trefferpunkte " +
-            std::to_string(valueOf(model, "trefferpunkte", slot)) + "   Spruchpunkte " +
-            std::to_string(valueOf(model, "spruchpunkte", slot)) + "\n";
-    text += "  natürliches Alter " + std::to_string(naturalAge(model, slot)) +
-            "   unnatürliches Alter " +
-            std::to_string(valueOf(model, "unnatuerliches_alter", slot)) + "   Geburtsjahr " +
-            std::to_string(valueOf(model, "geburtsjahr", slot)) + "\n";
-    text += listLine("Talente", heldNames(model, "talente", slot));
-    if (flagNames(catalogueField("sprueche"), model, slot).empty()) {
+    std::string text = "Person " + std::to_string(slot) + ": ";
+    if (model.character(slot).name[0] == 0) return text + "(leer)\n";
+    static const Field& klasse = catalogueField("klasse");
+    static const Field& armour = catalogueField("ruestungsklasse");
+    static const Field& hitPoints = catalogueField("trefferpunkte");
+    static const Field& spellPoints = catalogueField("spruchpunkte");
+    static const Field& unnaturalAge = catalogueField("unnatuerliches_alter");
+    static const Field& birthYear = catalogueField("geburtsjahr");
+    static const Field& skills = catalogueField("talente");
+    static const Field& spells = catalogueField("sprueche");
+    text.reserve(2048);
+    text += nameOfSlot(model, slot);
+    const std::int64_t classCode = fieldValue(model, klasse, slot);
+    const std::size_t classColumns = 7 + std::to_string(classCode).size();  // "Klasse N"
+    const std::size_t used = columns(text);
+    if (used < lineWidth - classColumns) text.append(lineWidth - classColumns - used, ' ');
+    text += "Klasse ";
+    appendNumber(text, classCode);
+    text += '\n';
+    appendPairRows(text, model, slot);
+    text += "  zusätzliche Rüstungsklasse ";
+    appendNumber(text, fieldValue(model, armour, slot));
+    text += "   Trefferpunkte ";
+    appendNumber(text, fieldValue(model, hitPoints, slot));
+    text += "   Spruchpunkte ";
+    appendNumber(text, fieldValue(model, spellPoints, slot));
+    text += "\n  natürliches Alter ";
+    appendNumber(text, naturalAge(model, slot));
+    text += "   unnatürliches Alter ";
+    appendNumber(text, fieldValue(model, unnaturalAge, slot));
+    text += "   Geburtsjahr ";
+    appendNumber(text, fieldValue(model, birthYear, slot));
+    text += '\n';
+    text += listLine("Talente", heldNames(model, skills, slot));
+    if (flagNames(spells, model, slot).empty()) {
         text += "  Sprüche: keine (die Klasse zaubert nicht)\n";
     } else {
-        text += listLine("Sprüche", heldNames(model, "sprueche", slot));
+        text += listLine("Sprüche", heldNames(model, spells, slot));
     }
     for (const ItemCategoryKey& category : itemCategoryKeys) {
-        text += "  " + std::string(category.label) + "\n" + itemLines(model, slot, category.key);
+        text += "  ";
+        text += category.label;
+        text += '\n';
+        appendItemLines(text, model, slot, category.key);
     }
     return text;
 }

@@ -25,11 +25,23 @@ std::string escapeOf(char32_t u) {
     return buffer;
 }
 
+bool isPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
 // Calls take(character, bytes) for each character, take(0xFFFD, "") for each
-// invalid byte.
-template <class Take>
-void eachCharacter(std::string_view text, Take take) {
+// invalid byte; runs of printable ASCII, which every rule keeps as they are,
+// go to keep(bytes) whole.
+template <class Keep, class Take>
+void eachCharacter(std::string_view text, Keep keep, Take take) {
     while (!text.empty()) {
+        std::size_t plain = 0;
+        while (plain < text.size() && isPrintableAscii(text[plain])) ++plain;
+        if (plain > 0) {
+            keep(text.substr(0, plain));
+            text.remove_prefix(plain);
+            continue;
+        }
         const utf8::Step step = utf8::decodeFirst(text);
         if (step.status == utf8::Step::Status::ok) {
             take(step.value, text.substr(0, step.length));
@@ -54,7 +66,8 @@ char plainLetter(char32_t u) {
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    eachCharacter(text, [&](char32_t u, std::string_view bytes) {
+    const auto keep = [&](std::string_view bytes) { out += bytes; };
+    eachCharacter(text, keep, [&](char32_t u, std::string_view bytes) {
         if (bytes.empty()) {
             out += replacementCharacter;
         } else if (isControl(u)) {
@@ -69,7 +82,8 @@ std::string escaped(std::string_view text) {
 std::string forTerminal(std::string_view text, Charset charset) {
     std::string out;
     out.reserve(text.size());
-    eachCharacter(text, [&](char32_t u, std::string_view bytes) {
+    const auto keep = [&](std::string_view bytes) { out += bytes; };
+    eachCharacter(text, keep, [&](char32_t u, std::string_view bytes) {
         if (u == '\n' || u == '\t') {
             out += static_cast<char>(u);
         } else if (isControl(u)) {

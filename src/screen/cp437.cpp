@@ -1,7 +1,7 @@
 #include "screen/cp437.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "screen/utf8.h"
 
@@ -60,21 +60,36 @@ constexpr std::array<char, 256> plainOf = [] {
     return t;
 }();
 
-const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
-    static const auto table = [] {
-        std::unordered_map<char32_t, std::uint8_t> m;
-        for (int c = 0; c < 256; ++c) m.emplace(unicodeOf[c], static_cast<std::uint8_t>(c));
-        // Control characters and DEL keep their byte: literals may carry them.
-        for (char32_t u = 0; u < 0x20; ++u) m.emplace(u, static_cast<std::uint8_t>(u));
-        m.emplace(0x7F, 0x7F);
-        // Look-alikes that texts write for the same glyph.
-        m.emplace(0x03B2, 0xE1);  // Greek beta for sharp s
-        m.emplace(0x03BC, 0xE6);  // Greek mu for micro sign
-        m.emplace(0x2126, 0xEA);  // ohm sign for omega
-        return m;
-    }();
-    return table;
-}
+// Unicode to code page 437 for the characters beyond ASCII, sorted by
+// character, made when the program is compiled: every command converts
+// names, and building a hash map at run time cost more than the converting.
+struct Reverse {
+    char32_t unicode;
+    std::uint8_t code;
+    constexpr bool operator<(const Reverse& other) const {
+        return unicode != other.unicode ? unicode < other.unicode : code < other.code;
+    }
+};
+
+constexpr auto reverseTable = [] {
+    std::array<Reverse, 0x1F + 0x81 + 3> t{};
+    std::size_t n = 0;
+    for (int c = 0x01; c < 0x20; ++c) t[n++] = {unicodeOf[c], static_cast<std::uint8_t>(c)};
+    for (int c = 0x7F; c < 0x100; ++c) t[n++] = {unicodeOf[c], static_cast<std::uint8_t>(c)};
+    // Look-alikes that texts write for the same glyph.
+    t[n++] = {0x03B2, 0xE1};  // Greek beta for sharp s
+    t[n++] = {0x03BC, 0xE6};  // Greek mu for micro sign
+    t[n++] = {0x2126, 0xEA};  // ohm sign for omega
+    std::sort(t.begin(), t.end());
+    return t;
+}();
+
+static_assert(std::adjacent_find(reverseTable.begin(), reverseTable.end(),
+                                 [](const Reverse& a, const Reverse& b) {
+                                     return a.unicode == b.unicode;
+                                 }) == reverseTable.end(),
+              "every character stands for one code");
+static_assert(reverseTable.front().unicode >= 0x80, "ASCII is not in the table");
 
 }  // namespace
 
@@ -83,9 +98,10 @@ char32_t cp437ToUnicode(std::uint8_t c) {
 }
 
 int unicodeToCp437(char32_t u) {
-    const auto& table = reverseTable();
-    const auto it = table.find(u);
-    return it == table.end() ? -1 : it->second;
+    // ASCII, control characters and DEL keep their byte: literals may carry them.
+    if (u < 0x80) return static_cast<int>(u);
+    const auto it = std::lower_bound(reverseTable.begin(), reverseTable.end(), Reverse{u, 0});
+    return it != reverseTable.end() && it->unicode == u ? it->code : -1;
 }
 
 namespace {
@@ -96,6 +112,10 @@ std::string convertToCp437(std::string_view utf8, const char* replacement) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {  // ASCII keeps its byte
+            out += utf8[pos++];
+            continue;
+        }
         const utf8::Step step = utf8::decodeFirst(utf8.substr(pos));
         pos += step.length;
         const int c = step.status == utf8::Step::Status::ok ? unicodeToCp437(step.value) : -1;
@@ -126,7 +146,13 @@ std::string toCp437Shown(std::string_view utf8, char replacement) {
 std::string cp437ToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 2);
-    for (char c : cp437) utf8::append(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : cp437) {
+        if (c >= 0x20 && c < 0x7F) {  // printable ASCII is the same in both
+            out += c;
+        } else {
+            utf8::append(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        }
+    }
     return out;
 }
 

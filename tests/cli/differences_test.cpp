@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_fixtures.h"
+#include "savegame/field_catalogue.h"
 
 namespace q4::cli {
 namespace {
@@ -47,6 +48,25 @@ TEST(Differences, OtherBytesAsRunsAndWhatOnlyOneFileHas) {
     const Json json = differencesJson({}, runs);
     EXPECT_EQ(json["gleich"], false);
     EXPECT_EQ(json["andere_bytes"][0]["laenge"], 2);
+}
+
+// With every byte changed, the other bytes are exactly those no loaded
+// element of any slot holds, and identical files have none.
+TEST(Differences, OtherBytesAreExactlyTheBytesNoLoadedFieldHolds) {
+    const std::vector<std::uint8_t> before = test::randomImage(8);
+    std::vector<std::uint8_t> after = before;
+    for (std::uint8_t& b : after) b ^= 0xFF;
+    std::vector<bool> expected(before.size(), true);
+    for (const FieldPosition& position : allFieldPositions()) {
+        if (!position.field->loaded) continue;
+        for (std::size_t b = 0; b < position.width; ++b) expected[position.offset + b] = false;
+    }
+    std::vector<bool> found(before.size(), false);
+    for (const ByteRun& run : otherByteRuns(before, after)) {
+        for (std::size_t b = 0; b < run.length; ++b) found[run.offset + b] = true;
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(otherByteRuns(before, before).empty());
 }
 
 }  // namespace

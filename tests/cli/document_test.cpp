@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/export_text.h"
 #include "cli/json_reader.h"
 #include "cli/json_text.h"
 #include "cli_fixtures.h"
@@ -253,9 +254,25 @@ TEST(DocumentImport, AnotherFormatIsRefusedBeforeAnythingElse) {
 namespace q4::cli {
 namespace {
 
-TEST(DocumentExport, TheTextWrittenPersonByPersonIsTheWholeDocument) {
-    const PartyModel model = test::modelOf(test::randomImage(3));
-    EXPECT_EQ(exportText(model), jsonText(exportDocument(model)) + "\n");
+// The text written straight into the buffer is the document the library
+// lays out: random files (codes beyond the tables, every class), a file of
+// one byte value, and names with controls and characters beyond ASCII.
+TEST(DocumentExport, TheTextWrittenDirectlyIsTheWholeDocument) {
+    std::vector<PartyModel> models;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        models.push_back(test::modelOf(test::randomImage(seed)));
+    }
+    for (std::uint8_t fill : {0x00, 0x01, 0x7F, 0xFF}) {
+        models.push_back(test::modelOf(std::vector<std::uint8_t>(14000, fill)));
+    }
+    PartyModel named = startModel();
+    named.character(2).name = {'\x1b', '[', '2', 'J', 0x7F, 0x84, 0x9B, 0xE1, '"', '\\'};
+    named.character(3).name = {' ', 0x01, 0xFF, ' '};
+    models.push_back(named);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        EXPECT_EQ(exportText(models[i]), jsonText(exportDocument(models[i])) + "\n")
+            << "model " << i;
+    }
 }
 
 }  // namespace
