@@ -112,6 +112,38 @@ class Importer {
     }
 
     // A number that only identifies (a slot, an item number).
+    // A list of objects that each name their place by a number ("nummer",
+    // "platz"): every place at most once.
+    struct NumberedList {
+        const char* entries;  // "erwartet eine Liste von <entries>"
+        const char* key;
+        const char* noun;  // "<noun> 3 kommt doppelt vor"
+        FieldRange range;
+    };
+
+    template <class Visit>
+    void eachNumbered(const Json& list, const std::string& path, const NumberedList& kind,
+                      Visit visit) {
+        if (!list.is_array()) {
+            problem(path, std::string("erwartet eine Liste von ") + kind.entries);
+            return;
+        }
+        std::set<int> seen;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = childPath(path, i);
+            if (!expectObject(list[i], at)) continue;
+            const auto number = identifier(list[i], at, kind.key, kind.range);
+            if (!number) continue;
+            if (!seen.insert(*number).second) {
+                problem(
+                    childPath(at, kind.key),
+                    std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
+                continue;
+            }
+            visit(*number, list[i], at);
+        }
+    }
+
     std::optional<int> identifier(const Json& object, const std::string& path, const char* key,
                                   const FieldRange& range) {
         const auto found = object.find(key);
@@ -286,23 +318,10 @@ class Importer {
     // Items -----------------------------------------------------------------
 
     void items(std::string_view category, int slot, const Json& value, const std::string& path) {
-        if (!value.is_array()) {
-            problem(path, "erwartet eine Liste von Gegenständen");
-            return;
-        }
-        std::set<int> seen;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const std::string at = childPath(path, i);
-            if (!expectObject(value[i], at)) continue;
-            const auto number = identifier(value[i], at, "nummer", itemNumberRange);
-            if (!number) continue;
-            if (!seen.insert(*number).second) {
-                problem(childPath(at, "nummer"),
-                        "Nummer " + std::to_string(*number) + " kommt doppelt vor");
-                continue;
-            }
-            itemSlot(category, slot, *number - 1, value[i], at);
-        }
+        eachNumbered(value, path, {"Gegenständen", "nummer", "Nummer", itemNumberRange},
+                     [&](int number, const Json& entry, const std::string& at) {
+                         itemSlot(category, slot, number - 1, entry, at);
+                     });
     }
 
     // A code given as a number, or by its name.
@@ -464,23 +483,10 @@ class Importer {
     }
 
     void characters(const Json& list, const std::string& path) {
-        if (!list.is_array()) {
-            problem(path, "erwartet eine Liste von Personen");
-            return;
-        }
-        std::set<int> seen;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = childPath(path, i);
-            if (!expectObject(list[i], at)) continue;
-            const auto slot = identifier(list[i], at, "platz", slotRange);
-            if (!slot) continue;
-            if (!seen.insert(*slot).second) {
-                problem(childPath(at, "platz"),
-                        "Platz " + std::to_string(*slot) + " kommt doppelt vor");
-                continue;
-            }
-            character(list[i], at, *slot);
-        }
+        eachNumbered(list, path, {"Personen", "platz", "Platz", slotRange},
+                     [&](int slot, const Json& entry, const std::string& at) {
+                         character(entry, at, slot);
+                     });
     }
 
     void party(const Json& object, const std::string& path) {

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 // The one version of the program comes from the CMake project.
@@ -165,13 +166,15 @@ CommandLine parseCommand(const Command& command, const std::vector<std::string>&
     return result;
 }
 
-// q4edit [FILE], options anywhere, as it always was.
-CommandLine parseEdit(const std::vector<std::string>& all) {
-    Arguments args(all);
+// Reads the options -h, --help and --version ("+" first in `shortOptions`:
+// only up to the first argument that is no option): help, version or the
+// refusal of an unknown option, or nothing when all were read.
+std::optional<CommandLine> helpVersionOrRefusal(Arguments& args, const char* shortOptions) {
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(args.count(), args.vector(), "h", helpOptions, nullptr)) != -1) {
+    while ((c = getopt_long(args.count(), args.vector(), shortOptions, helpOptions, nullptr)) !=
+           -1) {
         switch (c) {
             case 'h':
                 return withAction(CommandLine::Action::help);
@@ -181,6 +184,13 @@ CommandLine parseEdit(const std::vector<std::string>& all) {
                 return usageError("unbekannte Option: " + refusedOption(args));
         }
     }
+    return std::nullopt;
+}
+
+// q4edit [FILE], options anywhere, as it always was.
+CommandLine parseEdit(const std::vector<std::string>& all) {
+    Arguments args(all);
+    if (auto answer = helpVersionOrRefusal(args, "h")) return *answer;
     CommandLine result;
     for (int i = optind; i < args.count(); ++i) {
         if (!result.files.empty()) return usageError("nur eine Datei möglich: " + args.at(i));
@@ -200,19 +210,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& all) {
     // Up to the first argument that is no option: a command's name there
     // starts that command ("--" first, or "./show", names a file instead).
     Arguments args(all);
-    optind = 0;
-    opterr = 0;
-    int c;
-    while ((c = getopt_long(args.count(), args.vector(), "+h", helpOptions, nullptr)) != -1) {
-        switch (c) {
-            case 'h':
-                return withAction(CommandLine::Action::help);
-            case optionVersion:
-                return withAction(CommandLine::Action::version);
-            default:
-                return usageError("unbekannte Option: " + refusedOption(args));
-        }
-    }
+    if (auto answer = helpVersionOrRefusal(args, "+h")) return *answer;
     const bool optionsEnded = optind > 1 && args.at(optind - 1) == "--";
     if (optind < args.count() && !optionsEnded) {
         if (const Command* command = commandNamed(args.at(optind))) {
