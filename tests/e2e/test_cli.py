@@ -6,20 +6,15 @@ import os
 import random
 import shutil
 import subprocess
-import sys
 import tempfile
 
-from tmuxlib import Q4EDIT as BUILT, SKIP, read_bytes, write_demo_game
+from tmuxlib import Q4EDIT as BUILT, Skipped, read_bytes, run_tests, work_directory, write_demo_game
 
 Q4EDIT = os.path.abspath(BUILT)
-WORK = tempfile.mkdtemp(prefix="q4e2e-cli-")
+WORK = work_directory("q4e2e-cli-")
 SCHEMA = os.path.join(os.environ.get("Q4_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..")),
                       "docs", "saved-game.schema.json")
 ROSTER, RECORD = 0x989, 354
-
-
-class Skipped(Exception):
-    """A case this machine cannot run; the message names the missing package."""
 
 
 def run(*args, stdin=None, env=None):
@@ -298,28 +293,8 @@ def test_the_readme_example_export_change_gold_import_diff():
     assert status == 1 and out.decode().startswith("Partei/gold: ") and out.decode().endswith(" -> 50000\n")
 
 
-def main(tests):
-    failed, skipped = 0, []
-    for t in tests:
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Skipped as why:
-            skipped.append("%s: %s" % (t.__name__, why))
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", repr(e)[:2000])
-    for why in skipped:
-        print("SKIPPED", why)
-    shutil.rmtree(WORK, ignore_errors=True)
-    if failed:
-        sys.exit(1)
-    if skipped:
-        sys.exit(1 if os.environ.get("CI") == "true" else SKIP)
-
-
 if __name__ == "__main__":
-    main([
+    run_tests([
         test_the_demos_export_is_valid_against_the_schema,
         test_the_documented_example_is_the_demos_own_and_goes_back_unchanged,
         test_export_then_import_leaves_random_files_byte_identical,

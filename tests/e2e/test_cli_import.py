@@ -6,7 +6,8 @@ import shutil
 import subprocess
 import tempfile
 
-from test_cli import Q4EDIT, WORK, Skipped, demo, import_doc, main, read_bytes
+from test_cli import Q4EDIT, WORK, demo, import_doc, read_bytes
+from tmuxlib import Skipped, run_tests
 
 GOLD = 0x3583
 ONE_GOLD = {"format": "q4edit/1", "partei": {"gold": 4242}}
@@ -122,7 +123,7 @@ def test_import_into_a_full_file_system_reports_and_changes_nothing():
 
 
 if __name__ == "__main__":
-    main([
+    run_tests([
         test_bad_documents_leave_the_file_byte_identical_and_name_the_path,
         test_import_into_a_read_only_file_reports_and_changes_nothing,
         test_import_into_a_full_file_system_reports_and_changes_nothing,
