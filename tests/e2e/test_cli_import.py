@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 
 from test_cli import Q4EDIT, WORK, demo, import_doc, read_bytes
-from tmuxlib import Skipped, run_tests
+from tmuxlib import Skipped, full_file_system, run_tests
 
 GOLD = 0x3583
 ONE_GOLD = {"format": "q4edit/1", "partei": {"gold": 4242}}
@@ -96,30 +96,10 @@ def test_import_into_a_read_only_file_reports_and_changes_nothing():
 
 
 def test_import_into_a_full_file_system_reports_and_changes_nothing():
-    if os.geteuid() != 0:
-        raise Skipped("a full file system needs root (mount); this runs as uid %d" % os.geteuid())
-    if shutil.which("fallocate") is None:
-        raise Skipped("fallocate (util-linux) is missing to make a hole in the saved game")
-    mount_point = tempfile.mkdtemp(dir=WORK)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
-                      capture_output=True).returncode != 0:
-        raise Skipped("mounting a small tmpfs is not allowed here")
-    try:
-        path = demo(os.path.join(mount_point, "FULL.SAV"))
-        # A hole where the gold lies: writing it must allocate there, and cannot.
-        page = GOLD // 4096 * 4096
-        subprocess.run(["fallocate", "--punch-hole", "--offset", str(page), "--length", "4096", path], check=True)
-        fd = os.open(os.path.join(mount_point, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
-        try:
-            while os.write(fd, b"\xff" * 4096) > 0:
-                pass
-        except OSError:
-            pass  # full
-        finally:
-            os.close(fd)
+    # A hole where the gold lies: writing it must allocate there, and cannot.
+    place = lambda mount_point: (demo(os.path.join(mount_point, "FULL.SAV")), GOLD)
+    with full_file_system(WORK, place) as (path, _):
         check_refused(path, "", "Speicherplatz")
-    finally:
-        subprocess.run(["umount", "-l", mount_point], capture_output=True)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,8 @@ import time
 
 from ptylib import PtyProgram
 from screenlib import pane_flags
-from tmuxlib import Q4EDIT, Session, Skipped, descendants, finish, find_process, read_bytes, require_tmux, write_demo_game
+from tmuxlib import (Q4EDIT, Session, Skipped, descendants, finish, find_process, full_file_system, read_bytes,
+                     require_tmux, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -240,28 +241,9 @@ def require_root(what):
 
 
 def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
-    require_root("a full file system")
-    if shutil.which("fallocate") is None:
-        raise Skipped("fallocate (util-linux) is missing to make a hole in the saved game")
-    mount_point = tempfile.mkdtemp(dir=WORK)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
-                      capture_output=True).returncode != 0:
-        raise Skipped("mounting a small tmpfs is not allowed here")
-    try:
-        path = demo_file(mount_point)
-        # A hole where the gold lies: saving the gold must allocate there, and cannot.
-        subprocess.run(["fallocate", "--punch-hole", "--offset", "12288", "--length", "4096", path],
-                       check=True)
+    # A hole where the gold lies: saving the gold must allocate there, and cannot.
+    with full_file_system(WORK, lambda mount_point: (demo_file(mount_point), GOLD)) as (path, filler):
         before = read_bytes(path)
-        filler = os.path.join(mount_point, "filler")
-        fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
-        try:
-            while os.write(fd, b"\xff" * 4096) > 0:
-                pass
-        except OSError:
-            pass  # full
-        finally:
-            os.close(fd)
         with Session("%s %s" % (Q4EDIT, path)) as s:
             s.wait_for(TITLE)
             edit_gold(s, "12345")
@@ -278,8 +260,6 @@ def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
         after = read_bytes(path)
         changed = [i for i in range(len(after)) if after[i] != before[i]]
         assert all(GOLD <= i < GOLD + 4 for i in changed), "bytes beyond the gold changed: %r" % changed[:10]
-    finally:
-        subprocess.run(["umount", "-l", mount_point], capture_output=True)
 
 
 def read_only_unprivileged(directory):

@@ -7,6 +7,7 @@ module) raises Skipped naming the Debian package; the test program then exits wi
 77, which CTest reports as skipped.
 """
 import atexit
+import contextlib
 import importlib.util
 import os
 import shutil
@@ -48,6 +49,40 @@ def _end_everything():
     end_processes(_outliving)
     for path in _work_directories:
         shutil.rmtree(path, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def full_file_system(parent, place_file):
+    """A 64 KiB tmpfs in a new folder below `parent` (root only, else Skipped):
+    place_file(mount_point) puts a file there and returns (path, offset); the page
+    of that offset becomes a hole, and the rest of the file system is filled, so
+    that writing there fails with ENOSPC. Yields the path and the filler's path;
+    unmounted at the end."""
+    if os.geteuid() != 0:
+        raise Skipped("a full file system needs root (mount); this runs as uid %d" % os.geteuid())
+    if shutil.which("fallocate") is None:
+        raise Skipped("fallocate (util-linux) is missing to make a hole in the file")
+    mount_point = tempfile.mkdtemp(dir=parent)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
+                      capture_output=True).returncode != 0:
+        raise Skipped("mounting a small tmpfs is not allowed here")
+    try:
+        path, offset = place_file(mount_point)
+        page = offset // 4096 * 4096
+        subprocess.run(["fallocate", "--punch-hole", "--offset", str(page), "--length", "4096", path],
+                       check=True)
+        filler = os.path.join(mount_point, "filler")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            while os.write(fd, b"\xff" * 4096) > 0:
+                pass
+        except OSError:
+            pass  # full
+        finally:
+            os.close(fd)
+        yield path, filler
+    finally:
+        subprocess.run(["umount", "-l", mount_point], capture_output=True)
 
 
 def write_demo_game(path):
