@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
@@ -10,15 +11,6 @@
 namespace q4::cli {
 
 namespace {
-
-std::string textOf(const PartyModel& model, int slot) {
-    std::string cp437;
-    for (std::uint8_t b : model.character(slot).name) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
-    return cp437ToUtf8(cp437);
-}
 
 // A value with the name the screens show for it: "3 (Breit Schwert)".
 std::string shownValue(const Field& field, const PartyModel& model, int slot, int element,
@@ -90,8 +82,8 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
                 if (field.scope != scope) continue;
                 if (field.shape == FieldShape::text) {
                     if (before.character(slot).name != after.character(slot).name) {
-                        const std::string a = textOf(before, slot);
-                        const std::string b = textOf(after, slot);
+                        const std::string a = nameText(before, slot);
+                        const std::string b = nameText(after, slot);
                         changes.push_back({slot, std::string(field.id), "\"" + a + "\"",
                                            "\"" + b + "\"", Json(a), Json(b)});
                     }

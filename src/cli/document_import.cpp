@@ -19,6 +19,8 @@ namespace {
 constexpr FieldRange naturalAgeRange{naturalAgeLowest, naturalAgeHighest};
 constexpr FieldRange slotRange{1, layout::characterCount};
 constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
+// A check list writes a flag as 0 or 1; any other byte only stays as it was.
+constexpr FieldRange flagRange{0, 1};
 
 std::string shown(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -264,8 +266,7 @@ class Importer {
         for (int e = 0; e < field.count; ++e) {
             const std::string at = childPath(path, static_cast<std::size_t>(e));
             const std::int64_t current = fieldValue(original_, field, slot, e);
-            if (auto proposed =
-                    number(values[static_cast<std::size_t>(e)], at, current, field.range)) {
+            if (auto proposed = number(values[static_cast<std::size_t>(e)], at, current, flagRange)) {
                 proposals[static_cast<std::size_t>(e)].push_back({at, *proposed});
             }
         }
@@ -324,10 +325,13 @@ class Importer {
                      });
     }
 
-    // A code given as a number, or by its name.
+    // A code given as a number, or by its name; `beside` is the code a
+    // sibling key gives as a number, which settles a name that several
+    // codes share.
     std::optional<std::int64_t> code(const Field& field, std::int64_t current, const Json& value,
-                                     const std::string& path) {
-        if (value.is_string() || value.is_null()) return codeByName(field, current, value, path);
+                                     const std::string& path, std::optional<std::int64_t> beside) {
+        if (value.is_string() || value.is_null())
+            return codeByName(field, current, value, path, beside);
         const FieldRange listed{
             0, field.names == NameTableId::none
                    ? field.range.highest
@@ -336,7 +340,8 @@ class Importer {
     }
 
     std::optional<std::int64_t> codeByName(const Field& field, std::int64_t current,
-                                           const Json& value, const std::string& path) {
+                                           const Json& value, const std::string& path,
+                                           std::optional<std::int64_t> beside) {
         if (field.names == NameTableId::none) {
             problem(path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
@@ -351,6 +356,9 @@ class Importer {
         }
         for (int c : found) {
             if (c == current) return current;
+        }
+        for (int c : found) {
+            if (beside && c == *beside) return c;
         }
         if (found.size() > 1) {
             std::string codes;
@@ -399,7 +407,13 @@ class Importer {
             const Field& field = *found->second;
             std::int64_t current = fieldValue(original_, field, slot, item);
             if (&field == special) current &= slayerBits;
-            if (auto proposed = code(field, current, value, at)) {
+            std::optional<std::int64_t> beside;
+            if (isName) {
+                const auto given = object.find(found->first);
+                if (given != object.end() && given->is_number_integer())
+                    beside = given->get<std::int64_t>();
+            }
+            if (auto proposed = code(field, current, value, at, beside)) {
                 proposals[&field].push_back({at, *proposed});
             }
         }
