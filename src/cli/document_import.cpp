@@ -42,16 +42,16 @@ class Importer {
 
     Problems run(const Json& document) {
         if (!document.is_object()) {
-            problem("", "das Dokument ist kein JSON-Objekt");
+            problem(ProblemKind::wrongType, "", "das Dokument ist kein JSON-Objekt");
             return std::move(problems_);
         }
         const auto format = document.find("format");
         if (format == document.end()) {
-            problem("/format", "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
+            problem(ProblemKind::format, "/format", "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         if (!format->is_string() || format->get_ref<const std::string&>() != documentFormat) {
-            problem("/format", "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
+            problem(ProblemKind::format, "/format", "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
                                    std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
@@ -63,20 +63,20 @@ class Importer {
             } else if (key == "personen") {
                 characters(value, path);
             } else {
-                problem(path, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, path, "unbekannter Schlüssel");
             }
         }
         return std::move(problems_);
     }
 
   private:
-    void problem(const std::string& path, std::string text) {
-        problems_.push_back({path, std::move(text)});
+    void problem(ProblemKind kind, const std::string& path, std::string text) {
+        problems_.push_back({path, std::move(text), kind, slot_});
     }
 
     bool expectObject(const Json& value, const std::string& path) {
         if (value.is_object()) return true;
-        problem(path, "erwartet ein Objekt");
+        problem(ProblemKind::wrongType, path, "erwartet ein Objekt");
         return false;
     }
 
@@ -86,7 +86,7 @@ class Importer {
     std::optional<std::int64_t> number(const Json& value, const std::string& path,
                                        std::int64_t current, const FieldRange& range) {
         if (!value.is_number()) {
-            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
         }
         if (value.is_number_float()) {
@@ -94,20 +94,20 @@ class Importer {
             if (exact == static_cast<double>(current)) return current;
             if (!std::isfinite(exact) || exact < static_cast<double>(range.lowest) ||
                 exact > static_cast<double>(range.highest)) {
-                problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+                problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
                 return std::nullopt;
             }
             return static_cast<std::int64_t>(std::nearbyint(exact));
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         const auto whole = value.get<std::int64_t>();
         if (whole == current) return current;
         if (!range.contains(whole)) {
-            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         return whole;
@@ -127,7 +127,7 @@ class Importer {
     void eachNumbered(const Json& list, const std::string& path, const NumberedList& kind,
                       Visit visit) {
         if (!list.is_array()) {
-            problem(path, std::string("erwartet eine Liste von ") + kind.entries);
+            problem(ProblemKind::wrongType, path, std::string("erwartet eine Liste von ") + kind.entries);
             return;
         }
         std::set<int> seen;
@@ -137,7 +137,7 @@ class Importer {
             const auto number = identifier(list[i], at, kind.key, kind.range);
             if (!number) continue;
             if (!seen.insert(*number).second) {
-                problem(
+                problem(ProblemKind::duplicatePlace, 
                     childPath(at, kind.key),
                     std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
                 continue;
@@ -150,12 +150,12 @@ class Importer {
                                   const FieldRange& range) {
         const auto found = object.find(key);
         if (found == object.end()) {
-            problem(childPath(path, key), "fehlt");
+            problem(ProblemKind::missing, childPath(path, key), "fehlt");
             return std::nullopt;
         }
         const std::string at = childPath(path, key);
         if (!found->is_number_integer() || !range.contains(found->get<std::int64_t>())) {
-            problem(at, shown(*found) + " ist keine Nummer von " + rangeText(range));
+            problem(ProblemKind::outOfRange, at, shown(*found) + " ist keine Nummer von " + rangeText(range));
             return std::nullopt;
         }
         return static_cast<int>(found->get<std::int64_t>());
@@ -163,7 +163,7 @@ class Importer {
 
     void readOnly(const Json& value, const std::string& path, const Json& current) {
         if (value != current) {
-            problem(path, "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
+            problem(ProblemKind::readOnly, path, "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
                               shown(current) + ")");
         }
     }
@@ -176,7 +176,7 @@ class Importer {
         for (const Proposal& proposal : proposals) {
             if (proposal.value == current) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(proposal.path, "widerspricht " + change->path + " (" +
+                problem(ProblemKind::contradiction, proposal.path, "widerspricht " + change->path + " (" +
                                            std::to_string(proposal.value) + " gegen " +
                                            std::to_string(change->value) + ")");
                 return;
@@ -223,7 +223,7 @@ class Importer {
                 if (elementKey(field, e) == key) index = e;
             }
             if (index < 0) {
-                problem(at, "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
                 continue;
             }
             const std::int64_t current = fieldValue(original_, field, slot, index);
@@ -244,7 +244,7 @@ class Importer {
             } else if (key == "namen") {
                 flagNamesProposals(field, slot, names, part, at, proposals);
             } else {
-                problem(at, "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
             }
         }
         for (int e = 0; e < field.count; ++e) {
@@ -255,11 +255,11 @@ class Importer {
     void flagValues(const Field& field, int slot, const Json& values, const std::string& path,
                     std::vector<std::vector<Proposal>>& proposals) {
         if (!values.is_array()) {
-            problem(path, "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
+            problem(ProblemKind::wrongType, path, "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
             return;
         }
         if (values.size() != static_cast<std::size_t>(field.count)) {
-            problem(path, "erwartet " + std::to_string(field.count) + " Werte, nicht " +
+            problem(ProblemKind::wrongType, path, "erwartet " + std::to_string(field.count) + " Werte, nicht " +
                               std::to_string(values.size()));
             return;
         }
@@ -279,12 +279,12 @@ class Importer {
                             std::vector<std::vector<Proposal>>& proposals) {
         if (list.is_null() && names.empty()) return;
         if (names.empty()) {
-            problem(path, "Klasse " + std::to_string(original_.character(slot).classCode) +
+            problem(ProblemKind::readOnly, path, "Klasse " + std::to_string(original_.character(slot).classCode) +
                               " hat keine Sprüche; erlaubt ist nur null");
             return;
         }
         if (!list.is_array()) {
-            problem(path, "erwartet eine Liste von Namen");
+            problem(ProblemKind::wrongType, path, "erwartet eine Liste von Namen");
             return;
         }
         std::vector<bool> named(static_cast<std::size_t>(field.count), false);
@@ -292,13 +292,13 @@ class Importer {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = childPath(path, i);
             if (!list[i].is_string()) {
-                problem(at, "erwartet einen Namen, nicht " + shown(list[i]));
+                problem(ProblemKind::wrongType, at, "erwartet einen Namen, nicht " + shown(list[i]));
                 complete = false;
                 continue;
             }
             const std::vector<int> found = flagsNamed(names, list[i].get_ref<const std::string&>());
             if (found.empty()) {
-                problem(at,
+                problem(ProblemKind::unknownName, at,
                         shown(list[i]) + " steht nicht in der Liste von " + std::string(field.id));
                 complete = false;
                 continue;
@@ -343,7 +343,7 @@ class Importer {
                                            const Json& value, const std::string& path,
                                            std::optional<std::int64_t> beside) {
         if (field.names == NameTableId::none) {
-            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
         }
         // null: no name, i.e. nothing, unless the code there has no name either.
@@ -351,7 +351,7 @@ class Importer {
         const std::string& text = value.get_ref<const std::string&>();
         const std::vector<int> found = codesNamed(field.names, text);
         if (found.empty()) {
-            problem(path, shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
+            problem(ProblemKind::unknownName, path, shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
             return std::nullopt;
         }
         for (int c : found) {
@@ -363,7 +363,7 @@ class Importer {
         if (found.size() > 1) {
             std::string codes;
             for (int c : found) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-            problem(path,
+            problem(ProblemKind::ambiguousName, path,
                     shown(value) + " ist mehrdeutig (Codes " + codes + "); bitte den Code angeben");
             return std::nullopt;
         }
@@ -372,7 +372,7 @@ class Importer {
 
     std::optional<bool> flag(const Json& value, const std::string& path) {
         if (value.is_boolean()) return value.get<bool>();
-        problem(path, "erwartet true oder false, nicht " + shown(value));
+        problem(ProblemKind::wrongType, path, "erwartet true oder false, nicht " + shown(value));
         return std::nullopt;
     }
 
@@ -397,11 +397,11 @@ class Importer {
             const bool isName = key.size() > 5 && key.ends_with("_name");
             const auto found = byKey.find(isName ? key.substr(0, key.size() - 5) : key);
             if (found == byKey.end() || (isName && found->second->names == NameTableId::none)) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             if (isName && !value.is_string() && !value.is_null()) {
-                problem(at, "erwartet einen Namen oder null, nicht " + shown(value));
+                problem(ProblemKind::wrongType, at, "erwartet einen Namen oder null, nicht " + shown(value));
                 continue;
             }
             const Field& field = *found->second;
@@ -432,7 +432,7 @@ class Importer {
         for (const Proposal& proposal : slayer) {
             if (proposal.value == (current & slayerBits)) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(proposal.path, "widerspricht " + change->path + " (" +
+                problem(ProblemKind::contradiction, proposal.path, "widerspricht " + change->path + " (" +
                                            std::to_string(proposal.value) + " gegen " +
                                            std::to_string(change->value) + ")");
                 return;
@@ -481,7 +481,7 @@ class Importer {
             const Field* field = findField(key);
             if (field == nullptr || field->scope != FieldScope::record ||
                 field->shape == FieldShape::itemSlots) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             if (field == &birthYearField) {
@@ -499,7 +499,9 @@ class Importer {
     void characters(const Json& list, const std::string& path) {
         eachNumbered(list, path, {"Personen", "platz", "Platz", slotRange},
                      [&](int slot, const Json& entry, const std::string& at) {
+                         slot_ = slot;
                          character(entry, at, slot);
+                         slot_ = 0;
                      });
     }
 
@@ -509,7 +511,7 @@ class Importer {
             const std::string at = childPath(path, key);
             const Field* field = findField(key);
             if (field == nullptr || field->scope != FieldScope::party) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             fieldValueOf(*field, 0, value, at);
@@ -519,6 +521,7 @@ class Importer {
     PartyModel& model_;
     const PartyModel original_;
     Problems problems_;
+    int slot_ = 0;  // the person being read, for the problems' "Person N"
 };
 
 }  // namespace

@@ -50,7 +50,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
         Frame& frame = frames_.back();
         frame.key = key;
         if (frame.value->contains(key)) {
-            problems_.push_back({childPath(frame.path, key), "Schlüssel kommt doppelt vor"});
+            problems_.push_back({childPath(frame.path, key), "Schlüssel kommt doppelt vor",
+                                 ProblemKind::duplicateKey});
             frame.duplicate = true;
         } else {
             frame.duplicate = false;
@@ -61,10 +62,18 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& error) override {
         const std::string where = placeOf(position);
-        const std::string what = std::string(error.what()).find("UTF-8") != std::string::npos
-                                     ? "ungültiges UTF-8"
-                                     : "kein gültiges JSON";
-        problems_.push_back({currentPath(), what + " (" + where + ")"});
+        constexpr int numberOverflow = 406;  // a number beyond a double, such as 1e400
+        const bool utf8 = std::string(error.what()).find("UTF-8") != std::string::npos;
+        if (error.id == numberOverflow) {
+            problems_.push_back({currentPath(), "die Zahl liegt außerhalb jedes Bereichs (" +
+                                                    where + ")",
+                                 ProblemKind::outOfRange});
+        } else {
+            problems_.push_back({currentPath(),
+                                 (utf8 ? "ungültiges UTF-8" : "kein gültiges JSON") +
+                                     std::string(" (") + where + ")",
+                                 utf8 ? ProblemKind::invalidUtf8 : ProblemKind::notJson});
+        }
         failed_ = true;
         return false;
     }
@@ -114,9 +123,10 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 
     bool open(Json container) {
         if (static_cast<int>(frames_.size()) >= documentDepthLimit) {
-            problems_.push_back({currentPath(), "zu tief verschachtelt (mehr als " +
-                                                    std::to_string(documentDepthLimit) +
-                                                    " Ebenen)"});
+            problems_.push_back({currentPath(),
+                                 "zu tief verschachtelt (mehr als " +
+                                     std::to_string(documentDepthLimit) + " Ebenen)",
+                                 ProblemKind::tooDeep});
             failed_ = true;
             return false;
         }
@@ -158,7 +168,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 ReadDocument readDocument(std::string_view text) {
     if (text.size() > documentSizeLimit) {
         return ReadDocument{std::nullopt,
-                            {{"", "das Dokument ist größer als 16 MiB und wird nicht gelesen"}}};
+                            {{"", "das Dokument ist größer als 16 MiB und wird nicht gelesen",
+                              ProblemKind::tooLarge}}};
     }
     StrictBuilder builder(text);
     Json::sax_parse(text.begin(), text.end(), &builder);
