@@ -38,7 +38,8 @@ struct Proposal {
 
 class Importer {
   public:
-    explicit Importer(PartyModel& model) : model_(model), original_(model) {}
+    Importer(PartyModel& model, ImportMode mode)
+        : model_(model), original_(model), lenient_(mode == ImportMode::lenient) {}
 
     Problems run(const Json& document) {
         if (!document.is_object()) {
@@ -47,12 +48,14 @@ class Importer {
         }
         const auto format = document.find("format");
         if (format == document.end()) {
-            problem(ProblemKind::format, "/format", "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
+            problem(ProblemKind::format, "/format",
+                    "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         if (!format->is_string() || format->get_ref<const std::string&>() != documentFormat) {
-            problem(ProblemKind::format, "/format", "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
-                                   std::string(documentFormat) + "\"");
+            problem(ProblemKind::format, "/format",
+                    "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
+                        std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         for (const auto& [key, value] : document.items()) {
@@ -94,20 +97,23 @@ class Importer {
             if (exact == static_cast<double>(current)) return current;
             if (!std::isfinite(exact) || exact < static_cast<double>(range.lowest) ||
                 exact > static_cast<double>(range.highest)) {
-                problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
+                problem(ProblemKind::outOfRange, path,
+                        shown(value) + " liegt nicht in " + rangeText(range));
                 return std::nullopt;
             }
             return static_cast<std::int64_t>(std::nearbyint(exact));
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-            problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path,
+                    shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         const auto whole = value.get<std::int64_t>();
         if (whole == current) return current;
         if (!range.contains(whole)) {
-            problem(ProblemKind::outOfRange, path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path,
+                    shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         return whole;
@@ -127,7 +133,8 @@ class Importer {
     void eachNumbered(const Json& list, const std::string& path, const NumberedList& kind,
                       Visit visit) {
         if (!list.is_array()) {
-            problem(ProblemKind::wrongType, path, std::string("erwartet eine Liste von ") + kind.entries);
+            problem(ProblemKind::wrongType, path,
+                    std::string("erwartet eine Liste von ") + kind.entries);
             return;
         }
         std::set<int> seen;
@@ -137,8 +144,8 @@ class Importer {
             const auto number = identifier(list[i], at, kind.key, kind.range);
             if (!number) continue;
             if (!seen.insert(*number).second) {
-                problem(ProblemKind::duplicatePlace, 
-                    childPath(at, kind.key),
+                problem(
+                    ProblemKind::duplicatePlace, childPath(at, kind.key),
                     std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
                 continue;
             }
@@ -154,17 +161,23 @@ class Importer {
             return std::nullopt;
         }
         const std::string at = childPath(path, key);
-        if (!found->is_number_integer() || !range.contains(found->get<std::int64_t>())) {
-            problem(ProblemKind::outOfRange, at, shown(*found) + " ist keine Nummer von " + rangeText(range));
+        // A whole number, also when written 2.0 (JSON does not tell them apart).
+        const double number = found->is_number() ? found->get<double>() : 0.5;
+        if (number != std::floor(number) || number < static_cast<double>(range.lowest) ||
+            number > static_cast<double>(range.highest)) {
+            problem(found->is_number() ? ProblemKind::outOfRange : ProblemKind::wrongType, at,
+                    shown(*found) + " ist keine Nummer von " + rangeText(range));
             return std::nullopt;
         }
-        return static_cast<int>(found->get<std::int64_t>());
+        return static_cast<int>(number);
     }
 
+    // Lenient: a key that another file's export holds, ignored.
     void readOnly(const Json& value, const std::string& path, const Json& current) {
-        if (value != current) {
-            problem(ProblemKind::readOnly, path, "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
-                              shown(current) + ")");
+        if (!lenient_ && value != current) {
+            problem(ProblemKind::readOnly, path,
+                    "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
+                        shown(current) + ")");
         }
     }
 
@@ -176,9 +189,9 @@ class Importer {
         for (const Proposal& proposal : proposals) {
             if (proposal.value == current) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(ProblemKind::contradiction, proposal.path, "widerspricht " + change->path + " (" +
-                                           std::to_string(proposal.value) + " gegen " +
-                                           std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.path,
+                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
+                            " gegen " + std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -223,7 +236,8 @@ class Importer {
                 if (elementKey(field, e) == key) index = e;
             }
             if (index < 0) {
-                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
+                problem(ProblemKind::unknownKey, at,
+                        "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
                 continue;
             }
             const std::int64_t current = fieldValue(original_, field, slot, index);
@@ -241,10 +255,13 @@ class Importer {
             const std::string at = childPath(path, key);
             if (key == "werte") {
                 flagValues(field, slot, part, at, proposals);
+            } else if (key == "namen" && lenient_ && value.contains("werte")) {
+                continue;  // the bytes win
             } else if (key == "namen") {
                 flagNamesProposals(field, slot, names, part, at, proposals);
             } else {
-                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
+                problem(ProblemKind::unknownKey, at,
+                        "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
             }
         }
         for (int e = 0; e < field.count; ++e) {
@@ -255,18 +272,21 @@ class Importer {
     void flagValues(const Field& field, int slot, const Json& values, const std::string& path,
                     std::vector<std::vector<Proposal>>& proposals) {
         if (!values.is_array()) {
-            problem(ProblemKind::wrongType, path, "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
+            problem(ProblemKind::wrongType, path,
+                    "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
             return;
         }
         if (values.size() != static_cast<std::size_t>(field.count)) {
-            problem(ProblemKind::wrongType, path, "erwartet " + std::to_string(field.count) + " Werte, nicht " +
-                              std::to_string(values.size()));
+            problem(ProblemKind::wrongType, path,
+                    "erwartet " + std::to_string(field.count) + " Werte, nicht " +
+                        std::to_string(values.size()));
             return;
         }
         for (int e = 0; e < field.count; ++e) {
             const std::string at = childPath(path, static_cast<std::size_t>(e));
             const std::int64_t current = fieldValue(original_, field, slot, e);
-            if (auto proposed = number(values[static_cast<std::size_t>(e)], at, current, flagRange)) {
+            if (auto proposed =
+                    number(values[static_cast<std::size_t>(e)], at, current, flagRange)) {
                 proposals[static_cast<std::size_t>(e)].push_back({at, *proposed});
             }
         }
@@ -279,8 +299,9 @@ class Importer {
                             std::vector<std::vector<Proposal>>& proposals) {
         if (list.is_null() && names.empty()) return;
         if (names.empty()) {
-            problem(ProblemKind::readOnly, path, "Klasse " + std::to_string(original_.character(slot).classCode) +
-                              " hat keine Sprüche; erlaubt ist nur null");
+            problem(ProblemKind::readOnly, path,
+                    "Klasse " + std::to_string(original_.character(slot).classCode) +
+                        " hat keine Sprüche; erlaubt ist nur null");
             return;
         }
         if (!list.is_array()) {
@@ -292,7 +313,8 @@ class Importer {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = childPath(path, i);
             if (!list[i].is_string()) {
-                problem(ProblemKind::wrongType, at, "erwartet einen Namen, nicht " + shown(list[i]));
+                problem(ProblemKind::wrongType, at,
+                        "erwartet einen Namen, nicht " + shown(list[i]));
                 complete = false;
                 continue;
             }
@@ -351,7 +373,8 @@ class Importer {
         const std::string& text = value.get_ref<const std::string&>();
         const std::vector<int> found = codesNamed(field.names, text);
         if (found.empty()) {
-            problem(ProblemKind::unknownName, path, shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
+            problem(ProblemKind::unknownName, path,
+                    shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
             return std::nullopt;
         }
         for (int c : found) {
@@ -401,9 +424,11 @@ class Importer {
                 continue;
             }
             if (isName && !value.is_string() && !value.is_null()) {
-                problem(ProblemKind::wrongType, at, "erwartet einen Namen oder null, nicht " + shown(value));
+                problem(ProblemKind::wrongType, at,
+                        "erwartet einen Namen oder null, nicht " + shown(value));
                 continue;
             }
+            if (isName && lenient_ && object.contains(found->first)) continue;  // the code wins
             const Field& field = *found->second;
             std::int64_t current = fieldValue(original_, field, slot, item);
             if (&field == special) current &= slayerBits;
@@ -432,9 +457,9 @@ class Importer {
         for (const Proposal& proposal : slayer) {
             if (proposal.value == (current & slayerBits)) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(ProblemKind::contradiction, proposal.path, "widerspricht " + change->path + " (" +
-                                           std::to_string(proposal.value) + " gegen " +
-                                           std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.path,
+                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
+                            " gegen " + std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -471,6 +496,8 @@ class Importer {
                 continue;
             }
             if (key == naturalAgeKey) {
+                if (lenient_ && person.contains(std::string(birthYearField.id)))
+                    continue;  // the year wins
                 naturalAgeOf(slot, value, at, birthYear);
                 continue;
             }
@@ -521,13 +548,14 @@ class Importer {
     PartyModel& model_;
     const PartyModel original_;
     Problems problems_;
+    const bool lenient_;
     int slot_ = 0;  // the person being read, for the problems' "Person N"
 };
 
 }  // namespace
 
-Problems applyDocument(const Json& document, PartyModel& model) {
-    return Importer(model).run(document);
+Problems applyDocument(const Json& document, PartyModel& model, ImportMode mode) {
+    return Importer(model, mode).run(document);
 }
 
 }  // namespace q4::cli

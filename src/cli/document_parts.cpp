@@ -52,7 +52,8 @@ std::string nameText(const PartyModel& model, int slot) {
     std::size_t length = bytes.size();
     while (length > 0 && bytes[length - 1] == 0) --length;
     std::string cp437;
-    for (std::size_t i = 0; i < length; ++i) cp437 += bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
+    for (std::size_t i = 0; i < length; ++i)
+        cp437 += bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
     return cp437ToUtf8(cp437);
 }
 

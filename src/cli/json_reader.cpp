@@ -65,8 +65,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
         constexpr int numberOverflow = 406;  // a number beyond a double, such as 1e400
         const bool utf8 = std::string(error.what()).find("UTF-8") != std::string::npos;
         if (error.id == numberOverflow) {
-            problems_.push_back({currentPath(), "die Zahl liegt außerhalb jedes Bereichs (" +
-                                                    where + ")",
+            problems_.push_back({currentPath(),
+                                 "die Zahl liegt außerhalb jedes Bereichs (" + where + ")",
                                  ProblemKind::outOfRange});
         } else {
             problems_.push_back({currentPath(),

@@ -72,6 +72,9 @@ class SavedGame {
     PartyModel party() const;
     // The twenty 16-byte names as stored, 0 bytes included.
     RosterNames roster() const;
+    // The file's bytes as they were at opening or at the last save (of a
+    // file larger than keptBytesLimit, the first keptBytesLimit).
+    const std::vector<std::uint8_t>& keptBytes() const { return kept_.bytes; }
 
   private:
     SavedGame(SavedGameFile file, FileSnapshot kept);

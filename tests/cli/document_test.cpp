@@ -162,7 +162,8 @@ TEST(DocumentImport, ASharedNameIsSettledByTheCodeBesideIt) {
     EXPECT_EQ(model.character(1).weapons[3].attribute, 59);
     // A code that the name does not fit is still a contradiction, not a choice.
     const Problems problems = applied(
-        model, R"("personen":[{"platz":1,"waffen":[{"nummer":5,"attribut":40,"attribut_name":"Kraft"}]}])");
+        model,
+        R"("personen":[{"platz":1,"waffen":[{"nummer":5,"attribut":40,"attribut_name":"Kraft"}]}])");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].path, "/personen/0/waffen/0/attribut_name");
 }
@@ -171,8 +172,10 @@ TEST(DocumentImport, FlagListsTakeZeroAndOneAndOtherBytesOnlyWhereTheFileHoldsTh
     PartyModel model = startModel();  // keys 1, 2, 0, 255, 0, 0, 1
     ASSERT_TRUE(applied(model, R"("partei":{"schluessel":{"werte":[0,2,1,255,1,0,1]}})").empty());
     EXPECT_EQ(model.keys, (std::array<int, 7>{0, 2, 1, 255, 1, 0, 1}));
-    for (const char* body : {R"("partei":{"schluessel":{"werte":[1,2,2,255,0,0,1]}})",
-                             R"("personen":[{"platz":1,"talente":{"werte":[3,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}}])"}) {
+    for (
+        const char* body :
+        {R"("partei":{"schluessel":{"werte":[1,2,2,255,0,0,1]}})",
+         R"("personen":[{"platz":1,"talente":{"werte":[3,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}}])"}) {
         PartyModel again = startModel();
         const Problems problems = applied(again, body);
         ASSERT_EQ(problems.size(), 1u) << body;
