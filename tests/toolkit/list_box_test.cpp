@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/test_support.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {
