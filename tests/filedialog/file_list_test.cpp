@@ -1,10 +1,11 @@
+#include "filedialog/file_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dos_fixture.h"
-#include "filedialog/file_list.h"
 
 namespace q4 {
 namespace {
