@@ -79,11 +79,14 @@ int refuse(Output& output, const std::string& what, const std::string& file,
     return exit_status::refused;
 }
 
-// The file's known fields and its bytes, read once: a file with the checks
-// of "Öffnen", or standard input for "-".
+// The known fields of a saved game, and its bytes for whoever reads the
+// rest: a file opened as "Öffnen" opens it (and kept open), or what standard
+// input holds for "-".
 struct LoadedGame {
     PartyModel model;
-    std::vector<std::uint8_t> bytes;
+    std::optional<SavedGame> file;
+    std::vector<std::uint8_t> input;  // standard input
+    bool readFailed = false;
 };
 
 // The game is made where the caller keeps it: a model is some 22 KiB, and
@@ -96,25 +99,46 @@ std::optional<LoadedGame> load(const std::string& path, Output& output) {
             fail(output, exit_status::unreadable, "lesen", path, cannotRead, text.error().reason);
             return game;
         }
-        if (text.value().size() < layout::minimumFileSize) {
+        if (text.value().size() < layout::minimumFileSize || text.value().size() > keptBytesLimit) {
             fail(output, exit_status::unreadable, "lesen", path, cannotRead,
-                 "Die Daten sind zu kurz für einen Spielstand");
+                 text.value().size() > keptBytesLimit
+                     ? "Von der Standardeingabe werden höchstens 16 MiB gelesen"
+                     : "Die Daten sind zu kurz für einen Spielstand");
             return game;
         }
         game.emplace();
-        game->bytes.assign(text.value().begin(), text.value().end());
-    } else {
-        Result<SavedGame> opened = openSavedGame(path);
-        if (!opened.ok()) {
-            fail(output, exit_status::unreadable, "oeffnen", path, cannotOpen,
-                 opened.error().reason);
-            return game;
-        }
-        game.emplace();
-        game->bytes = opened.value().keptBytes();
+        game->input.assign(text.value().begin(), text.value().end());
+        decodeFields(game->input, game->model);
+        return game;
     }
-    decodeFields(game->bytes, game->model);
+    Result<SavedGame> opened = openSavedGame(path);
+    if (!opened.ok()) {
+        fail(output, exit_status::unreadable, "oeffnen", path, cannotOpen, opened.error().reason);
+        return game;
+    }
+    game.emplace();
+    game->file.emplace(std::move(opened.value()));
+    game->model = game->file->party();
     return game;
+}
+
+// The whole file from its first byte, as far as it reached when it was
+// opened; a file cut shorter meanwhile is an error.
+ByteSource wholeFile(LoadedGame& game) {
+    return [&game, offset = std::uint64_t{0}](std::span<std::uint8_t> buffer) mutable {
+        const std::uint64_t size = game.file ? game.file->size() : game.input.size();
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - offset));
+        if (!game.file) {
+            std::copy_n(game.input.begin() + static_cast<std::ptrdiff_t>(offset), count,
+                        buffer.begin());
+        } else if (Status read = game.file->readAt(offset, buffer.first(count)); !read.ok()) {
+            game.readFailed = true;
+            return Result<std::size_t>(read.error());
+        }
+        offset += count;
+        return Result<std::size_t>(count);
+    };
 }
 
 int saveFailure(Output& output, const std::string& file, const FileError& error) {
@@ -162,9 +186,9 @@ class Application {
         if (options_.dryRun) {
             const std::vector<FieldChange> changes = fieldChanges(model_, changed);
             if (options_.json) {
-                output_.out += jsonText(differencesJson(changes, {})) + "\n";
+                output_.out += jsonText(differencesJson(changes, OtherBytes{})) + "\n";
             } else {
-                output_.out += forTerminal(differencesText(changes, {}), output_.charset);
+                output_.out += forTerminal(differencesText(changes, OtherBytes{}), output_.charset);
             }
             return options_.exitCode && !changes.empty() ? exit_status::wouldChange
                                                          : exit_status::done;
@@ -216,17 +240,24 @@ int exportCommand(const Invocation& invocation, Output& output) {
 }
 
 int diffCommand(const Invocation& invocation, Output& output) {
-    const std::optional<LoadedGame> a = load(invocation.arguments[0], output);
-    const std::optional<LoadedGame> b = a ? load(invocation.arguments[1], output) : std::nullopt;
+    const std::string& before = invocation.arguments[0];
+    const std::string& after = invocation.arguments[1];
+    std::optional<LoadedGame> a = load(before, output);
+    std::optional<LoadedGame> b = a ? load(after, output) : std::nullopt;
     if (!a || !b) return exit_status::diffTrouble;
     const std::vector<FieldChange> fields = fieldChanges(a->model, b->model);
-    const std::vector<ByteRun> bytes = otherByteRuns(a->bytes, b->bytes);
-    if (invocation.json) {
-        output.out += jsonText(differencesJson(fields, bytes)) + "\n";
-    } else {
-        output.out += forTerminal(differencesText(fields, bytes), output.charset);
+    Result<OtherBytes> bytes = compareOtherBytes(wholeFile(*a), wholeFile(*b));
+    if (!bytes.ok()) {
+        fail(output, exit_status::diffTrouble, "lesen", a->readFailed ? before : after, cannotRead,
+             bytes.error().reason);
+        return exit_status::diffTrouble;
     }
-    return fields.empty() && bytes.empty() ? exit_status::same : exit_status::different;
+    if (invocation.json) {
+        output.out += jsonText(differencesJson(fields, bytes.value())) + "\n";
+    } else {
+        output.out += forTerminal(differencesText(fields, bytes.value()), output.charset);
+    }
+    return fields.empty() && bytes.value().none() ? exit_status::same : exit_status::different;
 }
 
 int importCommand(const Invocation& invocation, Output& output) {
