@@ -19,8 +19,8 @@ constexpr ScriptOption jsonErrors{"json", &Invocation::json,
                                   "Fehler (und --dry-run) als JSON-Dokument auf der "
                                   "Standardausgabe"};
 constexpr ScriptOption lenient{"lenient", &Invocation::lenient,
-                               "übernimmt den Export eines anderen Spielstands: Schlüssel, die "
-                               "kein Dialog ändert, und abgeleitete Schlüssel zählen nicht"};
+                               "übernimmt den Export eines anderen Spielstands: Schlüssel,\n"
+                               "die kein Dialog ändert, und abgeleitete zählen nicht"};
 constexpr ScriptOption diffJson{"json", &Invocation::json, "dasselbe als JSON-Dokument"};
 
 constexpr ScriptOption importOptions[] = {dryRun, exitCode, jsonErrors, lenient};
@@ -86,8 +86,8 @@ constexpr std::array<ScriptCommand, 6> commands = {{
      "Standardeingabe) auf DATEI an; bei einem Fehler wird nichts gespeichert",
      importOptions, 1, 2, "eine Datei", checkExitCode, importCommand, exit_status::notWritten},
     {"set", "set DATEI ZEIGER=WERT... [--dry-run]",
-     "setzt Felder über ihre Adresse (/partei/gold=5000, /personen/1/waffen/0/art=Dolch);\n"
-     "alle oder keine, wie import",
+     "setzt Felder über ihre Adresse (/partei/gold=5000,\n"
+     "/personen/1/waffen/0/art=Dolch); alle oder keine, wie import",
      setOptions, 2, -1, "eine Datei und mindestens eine Zuweisung ZEIGER=WERT", checkExitCode,
      [](const Invocation& invocation, Output& output) { return setCommand(invocation, output); },
      exit_status::notWritten},
