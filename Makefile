@@ -2,14 +2,16 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8437
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 5
 # Debian's python3-pyte belongs to the system interpreter
 PYTHON     ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
-export BUILD ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS
+export BUILD ASAN_BUILD FUZZ_BUILD WEB_BUILD JOBS FUZZ_SECONDS
 
 .PHONY: all build run test test-release test-asan fuzz fuzz-smoke format-check demo check-deps \
-        clean install package bench
+        clean install package bench web web-site
 
 all: build
 
@@ -58,8 +60,16 @@ package: build
 bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
 
+# The browser version: the site in $(WEB_BUILD)/site, served on this machine only.
+web-site:
+	@./tools/build_web.sh $(WEB_BUILD) >/dev/null
+
+web: web-site
+	@echo "q4edit im Browser: http://127.0.0.1:$(WEB_PORT)/ (Ende mit Strg+C)"
+	cd $(WEB_BUILD)/site && $(PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

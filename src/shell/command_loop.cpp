@@ -49,9 +49,11 @@ bool dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
     }
 }
 
-void commandLoop(App& app, const CommandMenus& menus) {
+void commandLoop(App& app, const CommandMenus& menus,
+                 const std::function<void(App&)>& betweenCommands) {
     Toolkit& tk = app.toolkit;
     for (;;) {
+        if (betweenCommands) betweenCommands(app);
         drawStatusLine(app);
         const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
