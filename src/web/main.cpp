@@ -32,11 +32,13 @@ int main() {
     }
     commandLoop(app, menus, [&terminal](App& a) {
         terminal.setAtMenuBar(false);
-        if (std::optional<std::string> path = terminal.takeOpenRequest()) {
+        const std::optional<std::string> path = terminal.takeOpenRequest();
+        if (path) {
             useDialogDisplaySettings(a);
             openSavedGame(a, *path);
         }
         terminal.setAtMenuBar(true);
+        return path.has_value();
     });
     web::announceEnd();
     return 0;

@@ -11,8 +11,7 @@ class PageFileServices : public PosixFileServices {
   public:
     bool fileExists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;
-    std::vector<std::string> listDirectory(const std::string& pattern, EntryFilter filter,
-                                           std::size_t maxCount) override;
+    void readDirectory(const std::string& directory, const EntryVisitor& take) override;
     std::optional<FileInfo> findFile(const std::string& path) override;
 
   protected:
