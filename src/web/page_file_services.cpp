@@ -2,10 +2,13 @@
 
 #include <emscripten/emscripten.h>
 
+// JavaScript inside: clang-format would take it for C++.
+// clang-format off
 // Brings the in-memory copy of a directory of the user's folder up to date;
 // nothing for other directories (empty: the current one).
 EM_ASYNC_JS(void, q4_page_mirror, (const char* directory),
             { await Module.q4page.mirrorDirectory(UTF8ToString(directory)); });
+// clang-format on
 
 namespace q4::web {
 
@@ -36,10 +39,9 @@ bool PageFileServices::directoryExists(const std::string& path) {
     return PosixFileServices::directoryExists(path);
 }
 
-std::vector<std::string> PageFileServices::listDirectory(const std::string& pattern,
-                                                         EntryFilter filter, std::size_t maxCount) {
-    mirror(folderOf(pattern));
-    return PosixFileServices::listDirectory(pattern, filter, maxCount);
+void PageFileServices::readDirectory(const std::string& directory, const EntryVisitor& take) {
+    mirror(directory);
+    PosixFileServices::readDirectory(directory, take);
 }
 
 std::optional<FileInfo> PageFileServices::findFile(const std::string& path) {

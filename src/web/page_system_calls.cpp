@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+// JavaScript inside: clang-format would take it for C++.
+// clang-format off
 // Hands the page the file's changed byte ranges (pairs of offset and length)
 // once they are in the in-memory copy; the page writes them back or offers
 // the file. Returns 0, or why the write back failed (see writeBackError).
@@ -17,6 +19,7 @@ EM_ASYNC_JS(int, q4_page_file_flushed, (const char* path, const std::uint32_t* r
 // copy of one that is gone); nothing for other paths.
 EM_ASYNC_JS(void, q4_page_refresh, (const char* path),
             { await Module.q4page.refreshFile(UTF8ToString(path)); });
+// clang-format on
 
 namespace q4::web {
 

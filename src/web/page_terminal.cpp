@@ -10,7 +10,9 @@
 #include "web/browser_keys.h"
 
 // The page's side of these calls is the object the page script passes to the
-// module as `q4page` (src/web/page/page.js).
+// module as `q4page` (src/web/page/page.js). JavaScript inside: clang-format
+// would take it for C++.
+// clang-format off
 
 // cells: count entries of (cell index << 16 | character << 8 | attribute).
 EM_JS(void, q4_page_present, (const std::uint32_t* cells, int count, int row, int col, int visible),
@@ -29,7 +31,7 @@ EM_JS(void, q4_page_at_menu_bar, (int at), { Module.q4page.setAtMenuBar(at != 0)
 // The path of the file the page was given, in memory from malloc; 0 for none.
 EM_JS(char*, q4_page_take_open, (), {
     const path = Module.q4page.takeOpenRequest();
-    if (path == = null) return 0;
+    if (path === null) return 0;
     const size = lengthBytesUTF8(path) + 1;
     const text = _malloc(size);
     stringToUTF8(path, text, size);
@@ -37,20 +39,19 @@ EM_JS(char*, q4_page_take_open, (), {
 });
 
 // Waits for the page's next event and writes it to `out` (see PageEvent).
-// Pasted text is handed over in memory from malloc,
-// which the caller frees.
+// Pasted text is handed over in memory from malloc, which the caller frees.
 EM_ASYNC_JS(void, q4_page_next_event, (std::int32_t * out), {
     const e = await Module.q4page.nextEvent();
     let text = 0;
-    if (e.text != = undefined) {
+    if (e.text !== undefined) {
         const size = lengthBytesUTF8(e.text) + 1;
         text = _malloc(size);
         stringToUTF8(e.text, text, size);
     }
-    const fields =
-        [ e.type, e.key || 0, e.row || 0, e.col || 0, e.button || 0, e.action || 0, text ];
+    const fields = [e.type, e.key || 0, e.row || 0, e.col || 0, e.button || 0, e.action || 0, text];
     for (let i = 0; i < fields.length; ++i) HEAP32[(out >> 2) + i] = fields[i];
 });
+// clang-format on
 
 namespace q4::web {
 
