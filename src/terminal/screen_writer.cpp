@@ -50,26 +50,24 @@ void appendSgr(std::string& out, const std::vector<std::string>& pieces) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
-    foregrounds_.fill(codes_.foreground);
-    backgrounds_.fill(codes_.background);
     for (std::size_t ch = 0; ch < glyphs_.size(); ++ch) {
         glyphs_[ch] = glyphOf(static_cast<std::uint8_t>(ch));
     }
 }
 
-void ScreenWriter::ColourSequences::fill(const std::function<std::string(int colour)>& make) {
-    bytes_.clear();
-    for (std::size_t c = 0; c < 256; ++c) {
-        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
-        if (make && bytes_.size() < 0xFF00) bytes_ += make(static_cast<int>(c));
-    }
-    starts_[256] = static_cast<std::uint16_t>(bytes_.size());
-    bytes_.shrink_to_fit();
-}
-
-std::string_view ScreenWriter::ColourSequences::operator[](int colour) const {
+std::string_view ScreenWriter::ColourSequences::get(
+    int colour, const std::function<std::string(int colour)>& make) {
     const auto c = static_cast<std::size_t>(colour & 0xFF);
-    return std::string_view(bytes_).substr(starts_[c], starts_[c + 1] - starts_[c]);
+    if (!made_[c]) {
+        made_[c] = true;
+        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
+        const std::string sequence = make ? make(static_cast<int>(c)) : std::string();
+        if (sequence.size() <= 0xFF && bytes_.size() + sequence.size() <= 0xFFFF) {
+            bytes_ += sequence;
+            sizes_[c] = static_cast<std::uint8_t>(sequence.size());
+        }
+    }
+    return std::string_view(bytes_).substr(starts_[c], sizes_[c]);
 }
 
 void ScreenWriter::forget() {
@@ -130,10 +128,10 @@ void ScreenWriter::setPen(std::string& out, const Pen& pen) {
     if (want.bold && !pen_.style.bold) sgr.push_back(codes_.bold);
     if (want.reverse && !pen_.style.reverse) sgr.push_back(codes_.reverse);
     if (want.foreground >= 0 && want.foreground != pen_.style.foreground) {
-        sgr.emplace_back(foregrounds_[want.foreground & 0xFF]);
+        sgr.emplace_back(foregrounds_.get(want.foreground, codes_.foreground));
     }
     if (want.background >= 0 && want.background != pen_.style.background) {
-        sgr.emplace_back(backgrounds_[want.background & 0xFF]);
+        sgr.emplace_back(backgrounds_.get(want.background, codes_.background));
     }
     appendSgr(out, sgr);
     pen_.style = want;

@@ -158,6 +158,15 @@ int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int 
                                             impl_->listMoveEndsRun));
 }
 
+int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
+                        int listCol, int width, const ListItems& items, int& selection) {
+    Dialog* d = impl_->top();
+    if (!d) return 0;
+    return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
+                                            listCol, width, impl_->listHeight, items, selection,
+                                            impl_->listMoveEndsRun));
+}
+
 void Toolkit::drawFrame(int row, int col, int height, int width) {
     if (Dialog* d = impl_->top()) d->drawFrame(row, col, height, width);
 }

@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "screen/terminal.h"
 #include "toolkit/dialog_colours.h"
+#include "toolkit/list_items.h"
 
 namespace q4 {
 
@@ -136,6 +137,10 @@ class Toolkit {
     // with Enter in the list; a selection the user never touches stays as it was.
     int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
                    int width, std::span<const std::string> items, int& selection);
+    // The same for items that keep their own count (a large list); the source must
+    // outlive the window.
+    int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
+                   int width, const ListItems& items, int& selection);
     void drawFrame(int row, int col, int height, int width);
     void drawText(int row, int col, std::string_view text);
     void drawText(int row, int col, std::string_view text, std::uint8_t attr);
