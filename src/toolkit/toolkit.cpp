@@ -55,6 +55,13 @@ void Toolkit::setIdleCallback(std::function<void()> callback) {
     impl_->input.setIdleCallback(std::move(callback));
 }
 
+void Toolkit::notify(std::string_view text) {
+    Impl& t = *impl_;
+    t.notice.show(t.screen, text);
+    t.terminal.ringBell();
+    t.input.atNextEvent([&t] { t.notice.putBack(t.screen); });
+}
+
 bool Toolkit::quitRequested() const {
     return impl_->input.quitRequested();
 }

@@ -97,6 +97,10 @@ class Toolkit {
     // loop can end the program without saving anything.
     bool quitRequested() const;
 
+    // Shows the text (code page 437) on row 25 and rings the bell once; the row
+    // comes back at the next key or click.
+    void notify(std::string_view text);
+
     // ----- settings -----------------------------------------------------
     void setDialogPalette(DialogPalette palette);  // plain at start
     DialogPalette dialogPalette() const;
