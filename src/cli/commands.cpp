@@ -46,10 +46,6 @@ int fail(Output& output, int status, std::string_view code, const std::string& p
     return status;
 }
 
-std::string personOf(const Problem& problem) {
-    return problem.slot == 0 ? "" : " (Person " + std::to_string(problem.slot) + ")";
-}
-
 // `what`: "doc.json: Das Dokument wird" or "Die Zuweisungen werden".
 int refuse(Output& output, const std::string& what, const std::string& file,
            const Problems& problems) {
@@ -65,17 +61,15 @@ int refuse(Output& output, const std::string& what, const std::string& file,
         }
         output.out += jsonText(Json::object({{"format", "q4edit-fehler/1"},
                                              {"status", exit_status::refused},
+                                             {"anzahl", problems.size()},
                                              {"fehler", std::move(errors)}})) +
                       "\n";
         return exit_status::refused;
     }
-    std::string text = "q4edit: " + what + " nicht auf " + escaped(shownName(file)) +
-                       " angewandt, es wurde nichts gespeichert:\n";
-    for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) +
-                personOf(problem) + ": " + escaped(problem.text) + "\n";
-    }
-    output.err += forTerminal(text, output.charset);
+    output.err +=
+        forTerminal("q4edit: " + what + " nicht auf " + escaped(shownName(file)) +
+                        " angewandt, es wurde nichts gespeichert:\n" + problemLines(problems),
+                    output.charset);
     return exit_status::refused;
 }
 
@@ -178,10 +172,8 @@ class Application {
 
     int apply(const Json& document, Problems problems, const std::string& what) {
         PartyModel changed = model_;
-        for (Problem& problem : applyDocument(
-                 document, changed, options_.lenient ? ImportMode::lenient : ImportMode::strict)) {
-            problems.push_back(std::move(problem));
-        }
+        problems.append(applyDocument(document, changed,
+                                      options_.lenient ? ImportMode::lenient : ImportMode::strict));
         if (!problems.empty()) return refuse(output_, what, file_, problems);
         if (options_.dryRun) {
             const std::vector<FieldChange> changes = fieldChanges(model_, changed);

@@ -23,7 +23,7 @@ constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
 constexpr FieldRange flagRange{0, 1};
 
 std::string shown(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted(value);
 }
 
 std::string rangeText(const FieldRange& range) {
