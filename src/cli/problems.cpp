@@ -96,8 +96,9 @@ void Problems::addUnlisted(std::size_t count) {
 std::string problemLines(const Problems& problems) {
     std::string text;
     for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) +
-                (problem.slot == 0 ? "" : " (Person " + std::to_string(problem.slot) + ")") + ": " +
+        // The person first: a script may look for the line's end.
+        text += "  " + (problem.slot == 0 ? "" : "Person " + std::to_string(problem.slot) + ", ") +
+                escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
                 escaped(problem.text) + "\n";
     }
     if (problems.size() > Problems::keptProblems) {

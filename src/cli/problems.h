@@ -66,8 +66,8 @@ class Problems {
     std::size_t found_ = 0;
 };
 
-// "  /partei/gold: ...\n" for each kept problem (with "(Person 2)" after the
-// place of one in a person), then how many more were found.
+// "  /partei/gold: ...\n" for each kept problem ("  Person 2, /personen/0/...:"
+// for one in a person), then how many more were found.
 std::string problemLines(const Problems& problems);
 
 // A value of the document as a problem quotes it, in JSON: a long one is cut

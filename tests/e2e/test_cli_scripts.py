@@ -134,7 +134,7 @@ def test_set_takes_names_and_codes_all_or_nothing_and_dry_run_shows_the_addresse
     status, _, err = run("set", path, "/partei/gold=2", "/personen/1/kraft/aktuell=300")
     message = err.decode()
     assert status == 1 and read_bytes(path) == before
-    assert "/personen/1/kraft/aktuell (Person 2): 300 liegt nicht in 0 bis 255" in message, message
+    assert "Person 2, /personen/1/kraft/aktuell: 300 liegt nicht in 0 bis 255" in message, message
     status, _, err = run("set", path, "/personen/30/kraft/aktuell=1")
     assert status == 1 and "/personen/30/kraft/aktuell" in err.decode(), err
     status, _, err = run("set", path, "/partei/gold=1e400")
