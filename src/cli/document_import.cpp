@@ -11,6 +11,7 @@
 #include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "names/natural_age.h"
+#include "names/number_text.h"
 
 namespace q4::cli {
 
@@ -95,7 +96,7 @@ class Importer {
                 problem(path, shown(value) + " liegt nicht in " + rangeText(range));
                 return std::nullopt;
             }
-            return static_cast<std::int64_t>(std::nearbyint(exact));
+            return exactNumber(exact).rounded();
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
