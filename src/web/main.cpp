@@ -35,7 +35,7 @@ int main() {
         const std::optional<std::string> path = terminal.takeOpenRequest();
         if (path) {
             useDialogDisplaySettings(a);
-            openSavedGame(a, *path);
+            openIntoApp(a, *path);
         }
         terminal.setAtMenuBar(true);
         return path.has_value();

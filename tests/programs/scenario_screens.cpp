@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     q4::commandLoop(app, q4::commandMenus(), [&openFile](q4::App& a) {
         if (openFile.empty()) return false;
         q4::useDialogDisplaySettings(a);
-        q4::openSavedGame(a, std::exchange(openFile, {}));
+        q4::openIntoApp(a, std::exchange(openFile, {}));
         return true;
     });
 
