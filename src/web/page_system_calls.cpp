@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <utility>
 
 // JavaScript inside: clang-format would take it for C++.
 // clang-format off
@@ -99,7 +100,25 @@ int PageSystemCalls::fsync(int fd) {
         return -1;
     }
     unflushed_.erase(fd);
+    flushed_ = true;
     return 0;
+}
+
+int PageSystemCalls::fcntlLock(int fd, int command, struct flock* lock) {
+    // Only a save takes the write lock.
+    if (lock->l_type == F_WRLCK) {
+        auto path = paths_.find(fd);
+        saving_ = path == paths_.end() ? std::nullopt : std::optional(path->second);
+        flushed_ = false;
+    }
+    return SystemCalls::fcntlLock(fd, command, lock);
+}
+
+std::optional<std::string> PageSystemCalls::takeSaveWithoutWrites() {
+    std::optional<std::string> path = std::exchange(saving_, std::nullopt);
+    if (flushed_) path.reset();
+    flushed_ = false;
+    return path;
 }
 
 }  // namespace q4::web

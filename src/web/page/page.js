@@ -123,6 +123,7 @@
     },
     takeOpenRequest() {
       const path = openRequest;
+      if (path !== null) say('');
       openRequest = null;
       return path;
     },
@@ -133,6 +134,9 @@
       settleIdle();
     },
     fileFlushed,
+    savedUnchanged(path) {
+      if (!inFolder(path)) offerDownload(baseName(path), module.FS.readFile(path));
+    },
     refreshFile,
     mirrorDirectory,
   };
@@ -265,15 +269,16 @@
 
   // The bytes become a file of the program's file system, which opens it as
   // "Datei / Öffnen" would (same checks, same message when refused).
-  function openBytes(name, bytes) {
+  async function openBytes(name, bytes) {
+    if (!module) await loaded;
+    if (ended) await start(); // a file given after "Beenden" starts the editor again
     const FS = module.FS;
     const path = `${GIVEN_FOLDER}/${baseName(name)}`;
     FS.mkdirTree(GIVEN_FOLDER);
     FS.writeFile(path, bytes);
     openRequest = path;
-    say('');
-    wake();
     if (!atMenuBar) say('Die Datei wird geöffnet, sobald der Dialog geschlossen ist.');
+    wake();
     return idle();
   }
 
@@ -298,6 +303,8 @@
   // The folder's saved games are listed by the DOS file dialog, and saving
   // writes into its files in place.
   async function useDirectory(handle) {
+    if (!module) await loaded;
+    if (ended) await start();
     let folder = folders.find((f) => f.handle === handle);
     if (!folder) {
       folder = { path: folderPathFor(handle), handle };
@@ -547,16 +554,17 @@
   canvas.addEventListener('drop', async (event) => {
     event.preventDefault();
     canvas.focus();
+    // The dropped items are readable only during the event itself.
     const item = event.dataTransfer.items && event.dataTransfer.items[0];
-    if (item && item.getAsFileSystemHandle) {
-      const handle = await item.getAsFileSystemHandle();
-      if (handle && handle.kind === 'directory') {
-        await useDirectory(handle);
-        return;
-      }
-    }
+    const handle = item && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
     const file = event.dataTransfer.files[0];
-    if (file) await openFile(file);
+    try {
+      const picked = handle ? await handle : null;
+      if (picked && picked.kind === 'directory') await useDirectory(picked);
+      else if (file) await openFile(file);
+    } catch (e) {
+      say(`Das Abgelegte kann nicht geöffnet werden: ${e.message}`);
+    }
   });
 
   window.addEventListener('beforeunload', (event) => {
@@ -569,9 +577,11 @@
     const frame = $('frame');
     const box = frame.parentElement.getBoundingClientRect();
     const ratio = canvas.width / canvas.height;
-    const width = Math.max(1, Math.min(box.width, box.height * ratio));
-    frame.style.width = `${width}px`;
-    frame.style.height = `${width / ratio}px`;
+    // Whole device pixels, so the picture's edges stay sharp.
+    const dpr = window.devicePixelRatio || 1;
+    const devicePixels = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
+    frame.style.width = `${devicePixels / dpr}px`;
+    frame.style.height = `${Math.floor(devicePixels / ratio) / dpr}px`;
   }
   window.addEventListener('resize', fitScreen);
 
@@ -645,5 +655,5 @@
     },
   };
 
-  load().catch(failed);
+  const loaded = load().catch(failed);
 })();
