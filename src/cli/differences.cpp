@@ -156,14 +156,14 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
                         continue;
                     }
                     // One byte, three addresses: the slayer code and the two flags.
-                    if ((a & slayerBits) != (b & slayerBits)) {
+                    if ((a & slayerCodeMask) != (b & slayerCodeMask)) {
                         add(fieldPointer(field, slot, e),
-                            shownValue(field, before, slot, e, a & slayerBits),
-                            shownValue(field, after, slot, e, b & slayerBits), Json(a & slayerBits),
-                            Json(b & slayerBits));
+                            shownValue(field, before, slot, e, a & slayerCodeMask),
+                            shownValue(field, after, slot, e, b & slayerCodeMask),
+                            Json(a & slayerCodeMask), Json(b & slayerCodeMask));
                     }
-                    for (const auto& [bit, key] :
-                         {std::pair{brokenBit, "defekt"}, std::pair{cursedBit, "verflucht"}}) {
+                    for (const auto& [bit, key] : {std::pair{weaponBrokenBit, "defekt"},
+                                                   std::pair{weaponCursedBit, "verflucht"}}) {
                         const bool was = (a & bit) != 0;
                         const bool is = (b & bit) != 0;
                         if (was != is) {
