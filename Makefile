@@ -9,7 +9,7 @@ PYTHON     ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo 
 export BUILD ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS
 
 .PHONY: all build run test test-release test-asan fuzz fuzz-smoke format-check demo check-deps \
-        clean install package bench
+        clean install package bench picture
 
 all: build
 
@@ -21,7 +21,7 @@ check-deps:
 build:
 	@./tools/check_deps.sh build
 	@./tools/configure.sh $(BUILD) -DCMAKE_BUILD_TYPE=Release -- -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target q4edit q4demo man_page
+	cmake --build $(BUILD) -j $(JOBS) --target q4edit q4demo man_page example_game
 
 demo: build
 	@mkdir -p $(BUILD)/demo
@@ -57,6 +57,10 @@ package: build
 # bench/README.md says how to read the table.
 bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
+
+# The picture at the top of the README, from the real program in tmux.
+picture: build
+	$(PYTHON) tools/screen_picture.py --build $(BUILD) docs/screen.svg
 
 install: build
 	cmake --install $(BUILD)
