@@ -25,8 +25,8 @@ Dispatched carryOut(App& app, const CommandMenu& menu, int entry) {
 void startUp(App& app) {
     Toolkit& tk = app.toolkit;
     tk.setMenuBarSettings(MenuBarSettings{});
-    tk.setWindowShadow(2);
-    tk.setDialogPalette(1);
+    tk.setWindowShadow(WindowShadow::rightAndBelow);
+    tk.setDialogPalette(DialogPalette::plain);
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
     app.party = PartyModel{};
