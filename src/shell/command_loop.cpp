@@ -50,10 +50,12 @@ Dispatched dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
     }
 }
 
-void commandLoop(App& app, const CommandMenus& menus) {
+void commandLoop(App& app, const CommandMenus& menus,
+                 const std::function<bool(App&)>& betweenCommands) {
     Toolkit& tk = app.toolkit;
     drawStatusLine(app);
     for (;;) {
+        if (betweenCommands && betweenCommands(app)) drawStatusLine(app);
         const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
         if (!choice) continue;
