@@ -677,7 +677,11 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
+    // "Datei / Öffnen" starts in the folder of the given files, or in the
+    // picked folder: never among the module's own folders (/dev, /proc).
     config.preRun = [() => {
+      config.FS.mkdirTree(GIVEN_FOLDER);
+      config.FS.chdir(GIVEN_FOLDER);
       for (const folder of folders) mountFolder(config.FS, folder);
     }];
     // Before main runs: the program calls back into this page at once.
