@@ -209,6 +209,50 @@ def test_nothing_is_sent_after_the_page_has_loaded():
     assert len(b.site.requests) == served, "the server was asked for %s" % b.site.requests[served:]
 
 
+def leaving_would_ask(b):
+    """Whether the page asks before it is left: its beforeunload handler, called
+    as the browser calls it (WebDriver itself accepts such prompts unasked)."""
+    return b.driver.execute_script("""
+        const leaving = new Event('beforeunload', {cancelable: true});
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;""")
+
+
+def test_leaving_asks_only_while_an_edit_is_unsaved():
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    assert not leaving_would_ask(b), "asks with nothing changed"
+    b.send("Alt+P", "Enter", "Alt+E", "type:c")
+    b.wait_for("Charactereigenschaften")
+    b.send("type:77")
+    b.idle()
+    assert not leaving_would_ask(b), "asks for a value typed but not taken with Ok"
+    b.send("Alt+O")
+    b.idle()
+    assert leaving_would_ask(b), "does not ask with an edit unsaved"
+    save(b)
+    assert not leaving_would_ask(b), "still asks after \"Speichern\""
+
+
+def test_beenden_ends_and_the_page_starts_again():
+    from selenium.webdriver.common.by import By
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    b.send("Alt+D", "type:b")
+    b.idle()
+    ended = b.driver.find_element(By.ID, "ended")
+    assert ended.is_displayed() and "beendet" in ended.text, "the page does not say it ended"
+    b.driver.find_element(By.ID, "restart").click()
+    b.wait_for_hook()
+    text = b.wait_for("Keine Datei geöffnet")
+    assert text.startswith("Quorvandel  IV"), text
+    assert not ended.is_displayed(), "the notice stays after the new start"
+    b.send("Alt+D")
+    b.wait_for("Beenden")  # the new program takes keys
+
+
 TESTS = [
     test_screens_equal_the_terminals,
     test_program_keys_never_reach_the_browser,
@@ -216,6 +260,8 @@ TESTS = [
     test_save_changes_exactly_the_edited_field,
     test_a_short_file_is_refused_and_the_open_game_stays,
     test_nothing_is_sent_after_the_page_has_loaded,
+    test_leaving_asks_only_while_an_edit_is_unsaved,
+    test_beenden_ends_and_the_page_starts_again,
 ]
 
 if __name__ == "__main__":
