@@ -1,6 +1,7 @@
 #include "savegame/saved_game.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "savegame/field_catalogue.h"
 
@@ -87,11 +88,17 @@ PartyModel SavedGame::party() const {
     return decoded;
 }
 
+void SavedGame::readParty(PartyModel& model) const {
+    model = emptyPartyModel();
+    decodeFields(kept_.bytes, model);
+}
+
 RosterNames SavedGame::roster() const {
-    const PartyModel decoded = party();
+    const auto decoded = std::make_unique<PartyModel>();
+    readParty(*decoded);
     RosterNames names{};
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        names[static_cast<std::size_t>(slot - 1)] = decoded.character(slot).name;
+        names[static_cast<std::size_t>(slot - 1)] = decoded->character(slot).name;
     }
     return names;
 }

@@ -70,6 +70,8 @@ class SavedGame {
     // The party as the file held it when it was opened or last saved: every
     // loaded field, the names included.
     PartyModel party() const;
+    // The same into `model`, which it replaces whole: no 22 KB copy on the stack.
+    void readParty(PartyModel& model) const;
     // The twenty 16-byte names as stored, 0 bytes included.
     RosterNames roster() const;
 

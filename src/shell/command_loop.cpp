@@ -28,7 +28,7 @@ void startUp(App& app) {
     tk.setDialogPalette(1);
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
-    app.party = PartyModel{};
+    app.party = emptyPartyModel();
     setPlaceholderRoster(app);
     buildMenuBar(app);
 }

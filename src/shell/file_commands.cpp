@@ -81,7 +81,7 @@ bool openSavedGame(App& app, const std::string& path) {
     }
     SavedGame& game = opened.value();
     const RosterNames names = game.roster();
-    app.party = game.party();
+    game.readParty(app.party);
     app.game.emplace(std::move(game));
     setRoster(app, names);
     return true;
