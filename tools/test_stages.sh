@@ -3,10 +3,11 @@
 # of all of them comes at the end, and the exit status is 1 if any failed.
 # A stage or test that cannot run here (a missing package) counts as skipped, and
 # under CI=true as failed: CI must never pass on a skip.
-# Usage: tools/test_stages.sh STAGE... (release asan fuzz format)
+# Usage: tools/test_stages.sh STAGE... (release web asan fuzz format)
 BUILD=${BUILD:-build}
 ASAN_BUILD=${ASAN_BUILD:-build-asan}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+WEB_BUILD=${WEB_BUILD:-build-web}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 logs=$(mktemp -d)
@@ -18,7 +19,8 @@ failed=0
 left_running() {
   root=$(cd "$1" && pwd)/
   for p in /proc/[0-9]*; do
-    cmd=$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null) || continue
+    # 2>/dev/null first: a process may end between the glob and the read
+    cmd=$(tr '\0' ' ' 2>/dev/null <"$p/cmdline") || continue
     exe=$(readlink "$p/exe" 2>/dev/null)
     case "$exe $cmd" in *"$root"*) echo "${p#/proc/} $cmd" ;; esac
   done
@@ -47,14 +49,17 @@ run_ctest() {
   failures=$(sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log")
   [ -n "$failures" ] && notes="$notes$(echo "$failures" | sed 's/^/             failed: /')
 "
-  # why each was skipped, from its output (ctest shows the output of failures only)
+  # One line for each skipped test, as for each failed one, and below it why, from
+  # its output (ctest shows the output of failures only): a test may skip several cases.
   for name in $skipped; do
-    why=$(awk -v t="$name" '
+    notes="$notes             skipped: $name
+"
+    why=$(awk '
       $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == t { on = 1; next }
       on && /^<end of output>/ { exit }
-      on && after { print "             " t ": " $0; after = 0 }
-      on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "             " t ": " $0 }
-      on && /: Skipped$/ { after = 1 }' "$dir/Testing/Temporary/LastTest.log")
+      on && after { print "               " $0; after = 0 }
+      on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "               " $0 }
+      on && /: Skipped$/ { after = 1 }' t="$name" "$dir/Testing/Temporary/LastTest.log")
     [ -n "$why" ] && notes="$notes$why
 "
   done
@@ -109,6 +114,36 @@ run_script() {
   esac
 }
 
+# The web page, built into $WEB_BUILD, in headless Chromium; the terminal side of
+# its scenarios comes from the release build. Every process the tests start
+# carries a mark in its environment, so one left running is found and ended.
+stage_web() {
+  title="web page in headless Chromium"
+  $deps_ok || { result=failed detail="packages missing (see above)"; return; }
+  [ -x "$BUILD/programs/scenario_screens" ] ||
+    { result=failed detail="needs the release build with tests ($BUILD): run the release stage first"; return; }
+  if ! command -v emcmake >/dev/null 2>&1; then
+    result=skipped detail="emcmake is not installed (apt-get install emscripten)"; return
+  fi
+  ./tools/build_web.sh "$WEB_BUILD" || { result=failed detail="the page's build failed"; return; }
+  mark="Q4_WEB_TESTS=$$"
+  python=python3; [ -x /usr/bin/python3 ] && python=/usr/bin/python3  # Debian's selenium
+  run_script env "$mark" Q4_BUILD_DIR="$BUILD" Q4_WEB_SITE="$WEB_BUILD/site" \
+    "$python" tests/web/test_browser.py
+  left=""
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "$mark" &&
+      left="$left${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)
+"
+  done
+  if [ -n "$left" ]; then
+    printf '%s' "$left" | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
+    notes="$(printf '%s' "$left" | sed 's/^/             left running: /')
+"
+    result=failed detail="$detail; $(printf '%s' "$left" | grep -c .) processes were left running"
+  fi
+}
+
 stage_fuzz() {
   title="fuzz smoke (${FUZZ_SECONDS} s a target)"
   CI= run_script ./tools/fuzz.sh "$FUZZ_BUILD" "$FUZZ_SECONDS"
@@ -120,11 +155,16 @@ stage_format() {
 }
 
 deps_ok=true
-CI= ./tools/check_deps.sh test || deps_ok=false  # what CI must not skip, the stages judge
+./tools/check_deps.sh stages || deps_ok=false  # what CI must not skip, the stages judge
+if [ "$(id -u)" != 0 ]; then
+  if [ "$CI" = true ]; then then_what="fail the run (CI=true)"; else then_what="be reported as skipped"; fi
+  echo "q4edit: note: running as uid $(id -u): the cases that only root may run (an immutable file," \
+    "a link owned by another user) will $then_what; make test as root runs them all" >&2
+fi
 for stage in "$@"; do
   case $stage in
-    release | asan | fuzz | format) ;;
-    *) echo "usage: $0 STAGE... (release asan fuzz format)" >&2; exit 2 ;;
+    release | web | asan | fuzz | format) ;;
+    *) echo "usage: $0 STAGE... (release web asan fuzz format)" >&2; exit 2 ;;
   esac
   echo "== $stage"
   notes=""

@@ -1,6 +1,7 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "screen/cp437.h"
@@ -22,6 +23,26 @@ char plainLine(LineGlyph g) {
             return '#';
         default:
             return '+';
+    }
+}
+
+// The shape and, for blocks and shades (button shadows among them), the others
+// of that family from the nearest on: a terminal's stipple is closer to a block
+// than any plain character.
+std::span<const LineGlyph> alike(const LineGlyph& shape) {
+    using G = LineGlyph;
+    static constexpr G block[] = {G::block, G::mediumShade, G::lightShade};
+    static constexpr G medium[] = {G::mediumShade, G::lightShade, G::block};
+    static constexpr G light[] = {G::lightShade, G::mediumShade, G::block};
+    switch (shape) {
+        case G::block:
+            return block;
+        case G::mediumShade:
+            return medium;
+        case G::lightShade:
+            return light;
+        default:
+            return {&shape, 1};
     }
 }
 
@@ -91,8 +112,10 @@ ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
     }
     const LineGlyph shape = lineGlyphOf(ch);
     if (shape == LineGlyph::none) return {std::string(1, asciiFallback(ch)), false};
-    const char c = codes_.lineDrawing[static_cast<std::size_t>(shape)];
-    if (c != 0) return {std::string(1, c), true};
+    for (const LineGlyph like : alike(shape)) {
+        const char c = codes_.lineDrawing[static_cast<std::size_t>(like)];
+        if (c != 0) return {std::string(1, c), true};
+    }
     return {std::string(1, plainLine(shape)), false};
 }
 
@@ -288,10 +311,15 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
     return out;
 }
 
-std::string ScreenWriter::notice(std::string_view text, int terminalCols) {
+std::string ScreenWriter::notice(std::string_view text, int terminalRows, int terminalCols) {
     std::string out = codes_.reset + codes_.clearScreen;
     cleared();
-    out += text.substr(0, static_cast<std::size_t>(std::max(terminalCols, 0)));
+    const std::vector<std::string> lines = wrappedLines(text, terminalCols);
+    const int shown = std::min(static_cast<int>(lines.size()), terminalRows);
+    for (int row = 0; row < shown; ++row) {
+        if (row > 0) out += codes_.moveTo(row, 0);
+        out += lines[static_cast<std::size_t>(row)];
+    }
     row_ = col_ = -1;
     setCursorVisible(out, false);
     return out;

@@ -54,8 +54,8 @@ class ScreenWriter {
     // Draws what differs from the last repaint or update.
     std::string update(const Screen& screen, const TerminalLayout& layout, int terminalRows,
                        int terminalCols, bool greyPalette);
-    // Clears the terminal and shows one line of text at the top.
-    std::string notice(std::string_view text, int terminalCols);
+    // Clears the terminal and shows the text from the top, wrapped to the window.
+    std::string notice(std::string_view text, int terminalRows, int terminalCols);
     // Attributes off and the cursor shown, before the terminal is handed back.
     std::string leave();
     // Something else wrote to the terminal: nothing shown or set is known any more.

@@ -153,7 +153,9 @@ TerminalCodes terminalCodes(bool utf8) {
     codes.utf8 = utf8;
     const std::string cup = capability("cup");
     if (cup.empty()) {
-        throw std::runtime_error("Dieses Terminal kann den Cursor nicht setzen (TERM prüfen).");
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("Der Terminaltyp \"") + (term ? term : "") +
+                                 "\" kann den Cursor nicht setzen (Umgebungsvariable TERM).");
     }
     codes.moveTo = [cup](int row, int col) {
         const char* s = tiparm(cup.c_str(), row, col);
@@ -337,7 +339,7 @@ void CursesTerminal::Impl::readLayout() {
 
 void CursesTerminal::Impl::draw() {
     if (layout.tooSmall) {
-        if (!noticeShown) send(writer->notice(windowTooSmallNotice, cols));
+        if (!noticeShown) send(writer->notice(windowTooSmallNotice, rows, cols));
         noticeShown = true;
         repaintNeeded = true;
         return;

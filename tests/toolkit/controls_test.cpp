@@ -24,7 +24,7 @@ struct Controls : test::ScriptedDialog {
     explicit Controls(int initialSelection = 1, int initialMarks = 0, bool moveEndsRun = false)
         : selection(initialSelection), marks(initialMarks) {
         tk.setListHeight(4);
-        tk.openDialog(row, col, 16, 50, " Test ", 1);
+        tk.openDialog(row, col, 16, 50, " Test ", WindowFrame::framed);
         tk.setListMoveEndsRun(moveEndsRun);
         tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);                // 1
         tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);         // 2
@@ -150,7 +150,7 @@ TEST(ListBox, ListMoveEndsRunHoldsForOneWindowOnly) {
     int selection = 1;
     int row = 2, col = 2;
     tk.setListMoveEndsRun(true);
-    tk.openDialog(row, col, 16, 50, "", 1);
+    tk.openDialog(row, col, 16, 50, "", WindowFrame::framed);
     tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);
     term.keys({key::down, key::enter});
     EXPECT_EQ(tk.runDialog(), 1);
@@ -260,6 +260,33 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
         c.script(d.term);
         EXPECT_EQ(d.run(), c.control) << c.what;
         EXPECT_EQ(d.tk.lastKey(), c.last) << c.what;
+    }
+}
+
+// For keyboards without umlauts: Ü answers to u too, since no other control has
+// U; the Ok of the dialog above keeps o for itself (see the cases before).
+TEST(HotKeys, AnUmlautAlsoAnswersToItsPlainLetterWhereNoOtherControlHasIt) {
+    struct Case {
+        const char* what;
+        Script script;
+        int control;
+    };
+    const Case cases[] = {
+        {"Alt+U in the field", [](ScriptedTerminal& t) { t.alt('u'); }, 3},
+        {"u on a button", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("u"); }, 3},
+        {"U on a button", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("U"); }, 3},
+        {"u in the field is typed", [](ScriptedTerminal& t) { t.type("u").key(key::enter); }, 1},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDialog d;
+        std::string text = "abc";
+        d.tk.openDialog(2, 2, 8, 40, " Test ", WindowFrame::framed);
+        d.tk.addTextField(1, 2, "^Name", 1, 10, 10, text);  // 1
+        d.tk.addButton(5, 5, " ^Abbruch ");                 // 2
+        d.tk.addButton(5, 20, cp(" ^Übernehmen "));         // 3
+        c.script(d.term);
+        EXPECT_EQ(d.tk.runDialog(), c.control) << c.what;
+        EXPECT_EQ(d.tk.lastKey(), key::enter) << c.what;
     }
 }
 

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds the browser site (page, script, WebAssembly, font) with Debian's
+# emscripten into DIR/site; prints that folder. Usage: tools/build_web.sh [DIR]
+dir=${1:-build-web}
+here=$(dirname "$0")
+missing=""
+command -v em++ >/dev/null 2>&1 || missing="$missing emscripten"
+[ -f /usr/share/consolefonts/default8x16.psf.gz ] || missing="$missing console-data"
+if [ -n "$missing" ]; then
+  echo "q4edit: the browser site needs the Debian packages:$missing" >&2
+  echo "q4edit: install them with: apt-get install$missing" >&2
+  exit 1
+fi
+# Debian's emscripten loads acorn and its other helpers from Debian's node
+# modules, which a node installed elsewhere would not find by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  generator=""
+  command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
+  emcmake cmake -S "$here/.." -B "$dir" $generator -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+fi
+cmake --build "$dir" -j "${JOBS:-2}" >&2 || exit 1
+echo "$dir/site"
