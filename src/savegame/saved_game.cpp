@@ -93,14 +93,18 @@ void SavedGame::readParty(PartyModel& model) const {
     decodeFields(kept_.bytes, model);
 }
 
+RosterNames rosterOf(const PartyModel& model) {
+    RosterNames names{};
+    for (int slot = 1; slot <= layout::characterCount; ++slot) {
+        names[static_cast<std::size_t>(slot - 1)] = model.character(slot).name;
+    }
+    return names;
+}
+
 RosterNames SavedGame::roster() const {
     const auto decoded = std::make_unique<PartyModel>();
     readParty(*decoded);
-    RosterNames names{};
-    for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        names[static_cast<std::size_t>(slot - 1)] = decoded->character(slot).name;
-    }
-    return names;
+    return rosterOf(*decoded);
 }
 
 bool SavedGame::differsFromKept(const FileSnapshot& now) const {

@@ -27,6 +27,9 @@ using RosterNames = std::array<RosterName, layout::characterCount>;
 
 class SavedGame;
 
+// The twenty 16-byte names of a model, 0 bytes included.
+RosterNames rosterOf(const PartyModel& model);
+
 enum class OnChangedFile {
     refuse,     // fail with FileProblem::changedOnDisk and leave the file alone
     overwrite,  // the user agreed: write the model's fields into the file as it is now
