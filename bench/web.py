@@ -24,27 +24,52 @@ LOADS = 10
 DOWNS = 50
 FRAME_MS = 1000 / 60
 
-# The first full screen: the program waits for input with its menu bar drawn, and
-# the frame after that has been painted. Milliseconds since navigation began.
+# The first full screen: the program waits for input with its menu bar drawn, at
+# the animation frame that paints it. Milliseconds since navigation began, noted by
+# a script that runs in every new document before the page's own, so that no
+# WebDriver round trip is counted.
+_WATCH_FIRST_SCREEN = """
+    (() => {
+        const drawn = () => window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+        const watch = () => {
+            if (!(window.q4edit && window.q4edit.test)) return setTimeout(watch, 1);
+            window.q4edit.test.idle().then(() => requestAnimationFrame(function check() {
+                if (drawn()) window.benchFirstScreen = performance.now();
+                else requestAnimationFrame(check);
+            }));
+        };
+        watch();
+    })();
+"""
 _FIRST_SCREEN = """
-    await window.q4edit.test.idle();
-    const bar = window.q4edit.test.screen().rows[0];
-    if (!bar.startsWith('Quorvandel')) throw new Error('first screen: ' + bar);
-    await new Promise(r => requestAnimationFrame(() => r()));
-    return performance.now();
+    while (window.benchFirstScreen === undefined) await new Promise(r => setTimeout(r, 5));
+    return window.benchFirstScreen;
 """
 
-# The time from the key's event to the animation frame after the program presented.
-_BEFORE_KEY = """
-    await window.q4edit.test.idle();
-    window.benchBefore = JSON.stringify(window.q4edit.test.screen().rows);
+# Each key, from its event's time stamp to the first animation frame at which the
+# program's screen shows the change: the frame that paints it (the page paints in an
+# animation frame after each present). Listened for in the capture phase, before the
+# page's own handler hands the key to the program, and all in the page, so that no
+# WebDriver round trip is counted.
+_LISTEN_TO_KEYS = """
+    window.benchFrames = [];
+    const rows = () => JSON.stringify(window.q4edit.test.screen().rows);
+    window.addEventListener('keydown', e => {
+        const at = e.timeStamp, before = rows();
+        let frames = 0;
+        const check = () => {
+            if (rows() !== before) window.benchFrames.push(performance.now() - at);
+            else if (++frames > 120) window.benchFrames.push(null);
+            else requestAnimationFrame(check);
+        };
+        requestAnimationFrame(check);
+    }, true);
 """
-_KEY_TO_FRAME = """
-    await window.q4edit.test.idle();
-    if (JSON.stringify(window.q4edit.test.screen().rows) === window.benchBefore)
-        throw new Error('Down changed nothing');
-    const frame = await new Promise(r => requestAnimationFrame(t => r(performance.now())));
-    return frame - window.benchKeyAt;
+_NEXT_FRAME = """
+    while (window.benchFrames.length < args[0]) await new Promise(r => setTimeout(r, 1));
+    const ms = window.benchFrames[args[0] - 1];
+    if (ms === null) throw new Error('no change on the screen within 120 frames of a Down');
+    return ms;
 """
 
 _MEMORY = """
@@ -69,11 +94,14 @@ def navigation(b):
     """ms from navigation start to the first full screen, over LOADS cold loads."""
     b.driver.execute_cdp_cmd("Network.enable", {})
     b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    watcher = b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": _WATCH_FIRST_SCREEN})
     times = []
     for _ in range(LOADS):
         b.driver.get(b.site.url)
         b.wait_for_hook()
         times.append(b.run_async(_FIRST_SCREEN))
+    b.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", watcher)
     return times
 
 
@@ -104,13 +132,11 @@ def key_latencies(b, save):
     b.wait_for("Liste")
     b.keys("Tab")
     b.idle()
-    b.driver.execute_script("""
-        window.addEventListener('keydown', e => { window.benchKeyAt = e.timeStamp; }, true);""")
+    b.driver.execute_script(_LISTEN_TO_KEYS)
     times = []
-    for _ in range(DOWNS):
-        b.run_async(_BEFORE_KEY)
+    for n in range(1, DOWNS + 1):
         b.keys("Down")
-        times.append(b.run_async(_KEY_TO_FRAME))
+        times.append(b.run_async(_NEXT_FRAME, n))
     return times
 
 

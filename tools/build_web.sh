@@ -14,10 +14,13 @@ fi
 # Debian's emscripten loads acorn and its other helpers from Debian's node
 # modules, which a node installed elsewhere would not find by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-if [ ! -f "$dir/CMakeCache.txt" ]; then
+# Optimised for size: the page loads the WebAssembly over the network, and the
+# editor waits for keys far more than it computes.
+if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=MinSizeRel' "$dir/CMakeCache.txt" 2>/dev/null; then
   generator=""
-  command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
-  emcmake cmake -S "$here/.." -B "$dir" $generator -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  [ -f "$dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null 2>&1 || generator="-G Ninja"
+  emcmake cmake -S "$here/.." -B "$dir" $generator -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null ||
+    exit 1
 fi
 cmake --build "$dir" -j "${JOBS:-2}" >&2 || exit 1
 echo "$dir/site"

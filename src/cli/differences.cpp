@@ -35,8 +35,8 @@ std::string shownValue(const Field& field, const PartyModel& model, int slot, in
     if (field.names == NameTableId::weaponSpecials) {
         const std::string name = codeName(field.names, value);
         std::string parts = name;
-        if (value & brokenBit) parts += std::string(parts.empty() ? "" : ", ") + "Defekt";
-        if (value & cursedBit) parts += std::string(parts.empty() ? "" : ", ") + "Verflucht";
+        if (value & weaponBrokenBit) parts += std::string(parts.empty() ? "" : ", ") + "Defekt";
+        if (value & weaponCursedBit) parts += std::string(parts.empty() ? "" : ", ") + "Verflucht";
         return parts.empty() ? text : text + " (" + parts + ")";
     }
     const std::string name = codeName(field.names, value);

@@ -11,6 +11,7 @@
 #include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "names/natural_age.h"
+#include "names/number_text.h"
 
 namespace q4::cli {
 
@@ -95,7 +96,7 @@ class Importer {
                 problem(path, shown(value) + " liegt nicht in " + rangeText(range));
                 return std::nullopt;
             }
-            return static_cast<std::int64_t>(std::nearbyint(exact));
+            return exactNumber(exact).rounded();
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -398,7 +399,7 @@ class Importer {
             }
             const Field& field = *found->second;
             std::int64_t current = fieldValue(original_, field, slot, item);
-            if (&field == special) current &= slayerBits;
+            if (&field == special) current &= slayerCodeMask;
             if (auto proposed = code(field, current, value, at)) {
                 proposals[&field].push_back({at, *proposed});
             }
@@ -416,7 +417,7 @@ class Importer {
         const std::int64_t current = fieldValue(original_, field, slot, item);
         const Proposal* change = nullptr;
         for (const Proposal& proposal : slayer) {
-            if (proposal.value == (current & slayerBits)) continue;
+            if (proposal.value == (current & slayerCodeMask)) continue;
             if (change != nullptr && change->value != proposal.value) {
                 problem(proposal.path, "widerspricht " + change->path + " (" +
                                            std::to_string(proposal.value) + " gegen " +
@@ -426,9 +427,11 @@ class Importer {
             if (change == nullptr) change = &proposal;
         }
         std::int64_t byte = current;
-        if (change != nullptr) byte = (byte & ~std::int64_t{slayerBits}) | change->value;
-        if (broken) byte = *broken ? (byte | brokenBit) : (byte & ~std::int64_t{brokenBit});
-        if (cursed) byte = *cursed ? (byte | cursedBit) : (byte & ~std::int64_t{cursedBit});
+        if (change != nullptr) byte = (byte & ~std::int64_t{slayerCodeMask}) | change->value;
+        if (broken)
+            byte = *broken ? (byte | weaponBrokenBit) : (byte & ~std::int64_t{weaponBrokenBit});
+        if (cursed)
+            byte = *cursed ? (byte | weaponCursedBit) : (byte & ~std::int64_t{weaponCursedBit});
         if (byte != current) setFieldValue(model_, field, slot, item, byte);
     }
 

@@ -35,6 +35,24 @@ std::string cut(const std::string& shown, std::size_t characters) {
     return shown + "... (" + groupedNumber(characters) + " Zeichen)";
 }
 
+// A path with each overlong key cut as a quoted value is: a key may be as
+// long as a document.
+std::string shownPath(std::string_view path) {
+    std::string shown;
+    while (!path.empty()) {
+        const std::size_t end = path.find('/', 1);
+        const std::string_view part = path.substr(0, end);
+        const Prefix prefix = prefixOf(part, quotedCharacters + 1);  // the "/" and the key
+        if (prefix.characters <= 2 * quotedCharacters + 1) {
+            shown += part;
+        } else {
+            shown += cut(std::string(part.substr(0, prefix.bytes)), prefix.characters - 1);
+        }
+        path.remove_prefix(part.size());
+    }
+    return shown;
+}
+
 }  // namespace
 
 void Problems::push_back(Problem problem) {
@@ -56,8 +74,8 @@ void Problems::addUnlisted(std::size_t count) {
 std::string problemLines(const Problems& problems) {
     std::string text;
     for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
-                escaped(problem.text) + "\n";
+        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : shownPath(problem.path)) +
+                ": " + escaped(problem.text) + "\n";
     }
     if (problems.size() > Problems::keptProblems) {
         const std::size_t more = problems.size() - Problems::keptProblems;

@@ -199,9 +199,9 @@ void appendItemLines(std::string& out, const PartyModel& model, int slot,
                 out += ' ';
                 appendNumber(out, value);
             } else if (field->names == NameTableId::weaponSpecials) {
-                appendCodeCell(out, field->names, value & slayerBits, 16);
-                if (value & brokenBit) out += " Defekt";
-                if (value & cursedBit) out += " Verflucht";
+                appendCodeCell(out, field->names, value & slayerCodeMask, 16);
+                if (value & weaponBrokenBit) out += " Defekt";
+                if (value & weaponCursedBit) out += " Verflucht";
             } else {
                 // The longest names: 16 letters, spell effects 17.
                 const std::size_t width = field->names == NameTableId::spellEffects ? 18 : 17;

@@ -14,19 +14,22 @@ int main() {
     web::PageFileServices files;
     web::PageSystemCalls calls;
     App app(toolkit, files, calls);
-    terminal.beforeEachWait(
-        [&app] { web::announceUnsaved(app.game && !(app.party == app.game->party())); });
+    const auto unsaved = [&app] { return app.game && !(app.party == app.game->party()); };
+    terminal.beforeEachWait([&unsaved] { web::announceUnsaved(unsaved()); });
     startUp(app);
 
     // A file given to the page is opened between two commands; while a
-    // command runs (a dialog is open) it waits for the command to end.
+    // command runs (a dialog is open) it waits for the command to end. A save
+    // that had nothing to write still gives the user the file (a download).
     CommandMenus menus = commandMenus();
     for (CommandMenu* menu : {&menus.file, &menus.edit}) {
         for (MenuCommand& entry : menu->entries) {
             if (!entry.run) continue;
-            entry.run = [&terminal, run = std::move(entry.run)](App& a) {
+            entry.run = [&terminal, &calls, &unsaved, run = std::move(entry.run)](App& a) {
                 terminal.setAtMenuBar(false);
                 run(a);
+                const std::optional<std::string> unchanged = calls.takeSaveWithoutWrites();
+                if (unchanged && !unsaved()) web::announceSavedUnchanged(*unchanged);
             };
         }
     }

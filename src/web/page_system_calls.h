@@ -8,6 +8,7 @@
 // another program (the game) wrote meanwhile.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,11 @@ class PageSystemCalls : public SystemCalls {
     int fstatat(int directory, const char* path, struct stat* info, int flags) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
     int fsync(int fd) override;
+    int fcntlLock(int fd, int command, struct flock* lock) override;
+
+    // The file of the last save that wrote nothing (the file already held
+    // every field), taken once; nothing when the last save wrote or none ran.
+    std::optional<std::string> takeSaveWithoutWrites();
 
   private:
     struct Written {
@@ -33,6 +39,8 @@ class PageSystemCalls : public SystemCalls {
 
     std::map<int, std::string> paths_;  // open descriptors (the system closes them)
     std::map<int, std::vector<Written>> unflushed_;
+    std::optional<std::string> saving_;  // the file a save locked
+    bool flushed_ = false;               // ... and flushed since
 };
 
 }  // namespace q4::web

@@ -26,6 +26,9 @@ EM_JS(void, q4_page_grey_palette, (int on), { Module.q4page.setGreyPalette(on !=
 EM_JS(void, q4_page_bell, (), { Module.q4page.bell(); });
 EM_JS(void, q4_page_unsaved, (int unsaved), { Module.q4page.setUnsaved(unsaved != 0); });
 EM_JS(void, q4_page_ended, (), { Module.q4page.ended(); });
+EM_JS(void, q4_page_saved_unchanged, (const char* path), {
+    Module.q4page.savedUnchanged(UTF8ToString(path));
+});
 EM_JS(void, q4_page_at_menu_bar, (int at), { Module.q4page.setAtMenuBar(at != 0); });
 
 // The path of the file the page was given, in memory from malloc; 0 for none.
@@ -152,6 +155,10 @@ void announceEnd() {
 
 void announceUnsaved(bool unsaved) {
     q4_page_unsaved(unsaved ? 1 : 0);
+}
+
+void announceSavedUnchanged(const std::string& path) {
+    q4_page_saved_unchanged(path.c_str());
 }
 
 }  // namespace q4::web

@@ -42,5 +42,8 @@ class PageTerminal : public Terminal {
 void announceEnd();
 // Tells the page whether an edit is not yet saved (it asks before the page is left).
 void announceUnsaved(bool unsaved);
+// Tells the page that a save found nothing to write into this file: a file
+// given on its own is offered for download all the same.
+void announceSavedUnchanged(const std::string& path);
 
 }  // namespace q4::web

@@ -287,6 +287,8 @@ TEST(JsonText, DelAndC1ControlsAreEscapedInsideStrings) {
                             "c\x1b"
                             "ä")),
               "\"a\\u007fb\\u009bc\\u001bä\"");
+    // Both edges of C1 escaped, the first character after it as it is.
+    EXPECT_EQ(jsonText(Json("\xC2\x80|\xC2\x9F|\xC2\xA0")), "\"\\u0080|\\u009f|\xC2\xA0\"");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ SCENARIOS = [
         "Tab", ("=next field", "Intellekt"),
         "Alt+O", "Alt+E", "type:c", ("=stored", "Kraft                     25  /  9"),
         "Esc", ("=closed", "Person 1: Siegfried"),
+        "Alt+D", "type:s", ("=saved", "Person 1: Siegfried"),
     ]),
     Scenario("check list of skills", DEMO, [
         "Alt+P", "Enter", "Alt+E", "type:t", ("=Talente", "[ ] Diebstahl"),

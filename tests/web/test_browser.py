@@ -57,11 +57,13 @@ def test_screens_equal_the_terminals():
     b = browser()
     problems = []
     for scenario in scenarios.SCENARIOS:
-        directory = tmuxlib.work_directory("q4web-scenario-")
+        # A copy of the game each: the terminal program's "Speichern" writes into its own.
+        directories = [tmuxlib.work_directory("q4web-scenario-") for _ in range(2)]
         if scenario.game:
-            scenarios.write_game(directory, scenario.game)
-        terminal = scenarios.terminal_screens(scenario, directory)
-        page = scenarios.browser_screens(b, scenario, directory)
+            for directory in directories:
+                scenarios.write_game(directory, scenario.game)
+        terminal = scenarios.terminal_screens(scenario, directories[0])
+        page = scenarios.browser_screens(b, scenario, directories[1])
         for name, shows in scenario.checkpoints():
             where = "%s / %s" % (scenario.name, name)
             text = "\n".join(page[name]["rows"])

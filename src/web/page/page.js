@@ -31,8 +31,11 @@
   const EVENT = { key: 1, mouse: 2, paste: 3, open: 4 };
   const BUTTON = { left: 0, middle: 1, right: 2, wheelUp: 3, wheelDown: 4 };
   const ACTION = { press: 0, release: 1, doubleClick: 2 };
-  // Why a write back failed (page_system_calls.cpp).
-  const WRITE_FAILED = { permission: 1, noSpace: 2, gone: 3, other: 4 };
+  // Why a file of a picked folder cannot be read or written (page_system_calls.cpp).
+  const FAILED = { permission: 1, noSpace: 2, gone: 3, other: 4 };
+  // A folder's listing is read again after this many milliseconds at most:
+  // the file dialog asks many questions in a row.
+  const LISTING_FRESH_MS = 1000;
   // Pixels of wheel movement that make one step of a list.
   const WHEEL_STEP = 40;
 
@@ -123,6 +126,7 @@
     },
     takeOpenRequest() {
       const path = openRequest;
+      if (path !== null) say('');
       openRequest = null;
       return path;
     },
@@ -133,6 +137,10 @@
       settleIdle();
     },
     fileFlushed,
+    mirrorEntry,
+    savedUnchanged(path) {
+      if (!inFolder(path)) offerDownload(baseName(path), module.FS.readFile(path));
+    },
     refreshFile,
     mirrorDirectory,
   };
@@ -265,15 +273,16 @@
 
   // The bytes become a file of the program's file system, which opens it as
   // "Datei / Öffnen" would (same checks, same message when refused).
-  function openBytes(name, bytes) {
+  async function openBytes(name, bytes) {
+    if (!module) await loaded;
+    if (ended) await start(); // a file given after "Beenden" starts the editor again
     const FS = module.FS;
     const path = `${GIVEN_FOLDER}/${baseName(name)}`;
     FS.mkdirTree(GIVEN_FOLDER);
     FS.writeFile(path, bytes);
     openRequest = path;
-    say('');
-    wake();
     if (!atMenuBar) say('Die Datei wird geöffnet, sobald der Dialog geschlossen ist.');
+    wake();
     return idle();
   }
 
@@ -298,12 +307,15 @@
   // The folder's saved games are listed by the DOS file dialog, and saving
   // writes into its files in place.
   async function useDirectory(handle) {
+    if (!module) await loaded;
+    if (ended) await start();
     let folder = folders.find((f) => f.handle === handle);
     if (!folder) {
       folder = { path: folderPathFor(handle), handle };
       folders.push(folder);
     }
     mountFolder(module.FS, folder);
+    listedAt.clear(); // picked again: read afresh
     await mirrorDirectory(folder.path);
     say(`Ordner „${handle.name || folder.path}“: „Datei / Öffnen“ zeigt seine Spielstände.`);
     return idle();
@@ -382,9 +394,14 @@
     node.q4placeholder = true;
   }
 
+  const listedAt = new Map(); // directory -> when it was last mirrored
+
   async function mirrorDirectory(directory) {
     const found = inFolder(directory || '.');
     if (!found) return;
+    const now = performance.now();
+    if (now - (listedAt.get(found.full) ?? -Infinity) < LISTING_FRESH_MS) return;
+    listedAt.set(found.full, now);
     const FS = module.FS;
     let handle;
     try {
@@ -417,52 +434,94 @@
     }
   }
 
+  // One entry of the folder as it is now: a file's size and time, a folder,
+  // or nothing.
+  async function mirrorEntry(path) {
+    const found = inFolder(path || '.');
+    if (!found) return;
+    if (found.names.length === 0) {
+      module.FS.mkdirTree(found.full);
+      return;
+    }
+    const FS = module.FS;
+    const name = found.names[found.names.length - 1];
+    try {
+      const parent = await directoryHandle(found.folder, found.names.slice(0, -1));
+      FS.mkdirTree(parentOf(found.full));
+      try {
+        placeFileEntry(FS, found.full, await (await parent.getFileHandle(name)).getFile());
+      } catch (e) {
+        if (e.name !== 'TypeMismatchError') throw e;
+        await parent.getDirectoryHandle(name);
+        const node = nodeAt(FS, found.full);
+        if (node && !FS.isDir(node.mode)) removeNode(FS, found.full);
+        FS.mkdirTree(found.full);
+      }
+    } catch (e) {
+      if (e.name === 'NotFoundError' || e.name === 'TypeMismatchError') {
+        removeNode(FS, found.full);
+      }
+      // otherwise the entry stays as last seen; opening it reads it afresh
+    }
+  }
+
+  function parentOf(path) {
+    return path.slice(0, path.lastIndexOf('/')) || '/';
+  }
+
   // Before a file of the folder is opened or saved: its bytes as they are now.
+  // 0, or why it cannot be read (a copy kept from earlier must not stand in).
   async function refreshFile(path) {
     const found = inFolder(path);
-    if (!found || found.names.length === 0) return;
+    if (!found || found.names.length === 0) return 0;
     const FS = module.FS;
     const name = found.names[found.names.length - 1];
     let parent;
     try {
       parent = await directoryHandle(found.folder, found.names.slice(0, -1));
     } catch (e) {
-      removeNode(FS, found.full);
-      return;
+      if (e.name !== 'NotFoundError' && e.name !== 'TypeMismatchError') return failure(e);
+      removeNode(FS, found.full); // the program says that it is not there
+      return 0;
     }
     try {
       const file = await (await parent.getFileHandle(name)).getFile();
       const bytes = new Uint8Array(await file.arrayBuffer());
       const node = nodeAt(FS, found.full);
       if (node && FS.isDir(node.mode)) removeNode(FS, found.full);
-      FS.mkdirTree(found.full.slice(0, found.full.lastIndexOf('/')) || '/');
+      FS.mkdirTree(parentOf(found.full));
       FS.writeFile(found.full, bytes);
       const written = nodeAt(FS, found.full);
       written.timestamp = file.lastModified;
       written.q4placeholder = false;
+      return 0;
     } catch (e) {
       if (e.name === 'TypeMismatchError') {
         // a folder of that name: the program refuses it as a folder
         const node = nodeAt(FS, found.full);
         if (node && !FS.isDir(node.mode)) removeNode(FS, found.full);
         FS.mkdirTree(found.full);
-      } else {
-        removeNode(FS, found.full);
+        return 0;
       }
+      if (e.name === 'NotFoundError') {
+        removeNode(FS, found.full);
+        return 0;
+      }
+      return failure(e);
     }
   }
 
-  function writeFailure(error) {
+  function failure(error) {
     switch (error && error.name) {
       case 'NotAllowedError':
       case 'SecurityError':
-        return WRITE_FAILED.permission;
+        return FAILED.permission;
       case 'QuotaExceededError':
-        return WRITE_FAILED.noSpace;
+        return FAILED.noSpace;
       case 'NotFoundError':
-        return WRITE_FAILED.gone;
+        return FAILED.gone;
       default:
-        return WRITE_FAILED.other;
+        return FAILED.other;
     }
   }
 
@@ -484,7 +543,7 @@
       if (handle.queryPermission &&
           (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted' &&
           (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
-        return WRITE_FAILED.permission;
+        return FAILED.permission;
       }
       writable = await handle.createWritable({ keepExistingData: true });
       for (let i = 0; i + 1 < ranges.length; i += 2) {
@@ -494,10 +553,13 @@
       }
       await writable.close();
       writable = null;
+      // The copy is the file now: its time as the folder tells it.
+      const node = nodeAt(FS, path);
+      if (node) node.timestamp = (await handle.getFile()).lastModified;
       return 0;
     } catch (e) {
       if (writable) await writable.abort().catch(() => {});
-      return writeFailure(e);
+      return failure(e);
     }
   }
 
@@ -547,16 +609,17 @@
   canvas.addEventListener('drop', async (event) => {
     event.preventDefault();
     canvas.focus();
+    // The dropped items are readable only during the event itself.
     const item = event.dataTransfer.items && event.dataTransfer.items[0];
-    if (item && item.getAsFileSystemHandle) {
-      const handle = await item.getAsFileSystemHandle();
-      if (handle && handle.kind === 'directory') {
-        await useDirectory(handle);
-        return;
-      }
-    }
+    const handle = item && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
     const file = event.dataTransfer.files[0];
-    if (file) await openFile(file);
+    try {
+      const picked = handle ? await handle : null;
+      if (picked && picked.kind === 'directory') await useDirectory(picked);
+      else if (file) await openFile(file);
+    } catch (e) {
+      say(`Das Abgelegte kann nicht geöffnet werden: ${e.message}`);
+    }
   });
 
   window.addEventListener('beforeunload', (event) => {
@@ -569,9 +632,11 @@
     const frame = $('frame');
     const box = frame.parentElement.getBoundingClientRect();
     const ratio = canvas.width / canvas.height;
-    const width = Math.max(1, Math.min(box.width, box.height * ratio));
-    frame.style.width = `${width}px`;
-    frame.style.height = `${width / ratio}px`;
+    // Whole device pixels, so the picture's edges stay sharp.
+    const dpr = window.devicePixelRatio || 1;
+    const devicePixels = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
+    frame.style.width = `${devicePixels / dpr}px`;
+    frame.style.height = `${Math.floor(devicePixels / ratio) / dpr}px`;
   }
   window.addEventListener('resize', fitScreen);
 
@@ -645,5 +710,5 @@
     },
   };
 
-  load().catch(failed);
+  const loaded = load().catch(failed);
 })();
