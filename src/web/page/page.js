@@ -163,7 +163,8 @@
   }
 
   // ----- keyboard, mouse, clipboard ------------------------------------------
-  let keyText = 0; // memory for the key name handed to the program
+  let keyText = 0; // memory for the key's name and place handed to the program
+  const KEY_TEXT_SIZE = 64;
 
   function keyCodeOf(event) {
     if (!module || event.isComposing) return 0;
@@ -172,9 +173,10 @@
       (event.ctrlKey ? 2 : 0) |
       (event.altKey ? 4 : 0) |
       (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0);
-    if (!keyText) keyText = module._malloc(64);
-    module.stringToUTF8(event.key, keyText, 64);
-    return module._q4_browser_key(keyText, modifiers);
+    if (!keyText) keyText = module._malloc(2 * KEY_TEXT_SIZE);
+    module.stringToUTF8(event.key, keyText, KEY_TEXT_SIZE);
+    module.stringToUTF8(event.code || '', keyText + KEY_TEXT_SIZE, KEY_TEXT_SIZE);
+    return module._q4_browser_key(keyText, keyText + KEY_TEXT_SIZE, modifiers);
   }
 
   canvas.addEventListener('keydown', (event) => {
@@ -268,7 +270,20 @@
 
   // ----- files ---------------------------------------------------------------
   function baseName(name) {
-    return String(name).split(/[\\/]/).pop() || 'SPIEL.SAV';
+    const base = String(name).split(/[\\/]/).pop();
+    return base && base !== '.' && base !== '..' ? base : 'SPIEL.SAV';
+  }
+
+  // Each given file keeps a path of its own: a second file of the same name
+  // must not replace the bytes of a game that is open (and perhaps edited).
+  function givenPath(FS, name) {
+    for (let n = 1; ; ++n) {
+      const folder = n === 1 ? GIVEN_FOLDER : `${GIVEN_FOLDER}/${n}`;
+      const node = nodeAt(FS, folder);
+      if ((node && !FS.isDir(node.mode)) || nodeAt(FS, `${folder}/${name}`)) continue;
+      FS.mkdirTree(folder);
+      return `${folder}/${name}`;
+    }
   }
 
   // The bytes become a file of the program's file system, which opens it as
@@ -277,8 +292,7 @@
     if (!module) await loaded;
     if (ended) await start(); // a file given after "Beenden" starts the editor again
     const FS = module.FS;
-    const path = `${GIVEN_FOLDER}/${baseName(name)}`;
-    FS.mkdirTree(GIVEN_FOLDER);
+    const path = givenPath(FS, baseName(name));
     FS.writeFile(path, bytes);
     openRequest = path;
     if (!atMenuBar) say('Die Datei wird geöffnet, sobald der Dialog geschlossen ist.');
@@ -663,7 +677,11 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
+    // "Datei / Öffnen" starts in the folder of the given files, or in the
+    // picked folder: never among the module's own folders (/dev, /proc).
     config.preRun = [() => {
+      config.FS.mkdirTree(GIVEN_FOLDER);
+      config.FS.chdir(GIVEN_FOLDER);
       for (const folder of folders) mountFolder(config.FS, folder);
     }];
     // Before main runs: the program calls back into this page at once.
