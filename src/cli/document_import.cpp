@@ -112,7 +112,6 @@ class Importer {
         return whole;
     }
 
-    // A number that only identifies (a slot, an item number).
     // A list of objects that each name their place by a number ("nummer",
     // "platz"): every place at most once.
     struct NumberedList {
@@ -145,6 +144,8 @@ class Importer {
         }
     }
 
+    // The number under `key` that only identifies its object (a slot, an item
+    // number): an integer within `range`, never rounded.
     std::optional<int> identifier(const Json& object, const std::string& path, const char* key,
                                   const FieldRange& range) {
         const auto found = object.find(key);
