@@ -11,8 +11,8 @@ import shutil
 import sys
 import tempfile
 
-from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, quit_program, read_bytes, require_tmux, save,
-                     shlex_quote, write_demo_game)
+from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, quit_program, read_bytes, require_tmux,
+                     run_tests, save, shlex_quote, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-link-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -84,16 +84,8 @@ def main():
     if os.geteuid() != 0:
         skip("needs root: only root may give the planted link to user nobody; this runs as uid %d "
              "(make test as root runs it)" % os.geteuid())
-    failed = 0
-    for t in (test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept,
-              test_the_same_link_made_by_root_opens_the_file):
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", e)
-    sys.exit(1 if failed else 0)
+    run_tests([test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept,
+               test_the_same_link_made_by_root_opens_the_file])
 
 
 if __name__ == "__main__":
