@@ -308,7 +308,6 @@ TEST(SavedGameOpening, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderO
     }
 }
 
-
 // Links anywhere on the path: one is followed, a second one anywhere on the
 // way is refused, and each is held to the shared-folder rule.
 struct PathLinkCase {
@@ -321,7 +320,9 @@ struct PathLinkCase {
 
 const PathLinkCase pathLinkCases[] = {
     {"a folder link", {{"dirlink", "real"}}, "dirlink/GAME.SAV", std::nullopt},
-    {"a folder link with .. in its target", {{"sub/up", "../real"}}, "sub/up/GAME.SAV",
+    {"a folder link with .. in its target",
+     {{"sub/up", "../real"}},
+     "sub/up/GAME.SAV",
      std::nullopt},
     {"a file link whose target runs through a folder link",
      {{"dirlink", "real"}, {"L.SAV", "dirlink/GAME.SAV"}},
@@ -335,9 +336,13 @@ const PathLinkCase pathLinkCases[] = {
      {{"first", "second"}, {"second", "real"}},
      "first/GAME.SAV",
      FileProblem::linkToLink},
-    {"a folder link to a missing folder", {{"dirlink", "gone"}}, "dirlink/GAME.SAV",
+    {"a folder link to a missing folder",
+     {{"dirlink", "gone"}},
+     "dirlink/GAME.SAV",
      FileProblem::danglingLink},
-    {"a folder link to a file", {{"dirlink", "real/GAME.SAV"}}, "dirlink/GAME.SAV",
+    {"a folder link to a file",
+     {{"dirlink", "real/GAME.SAV"}},
+     "dirlink/GAME.SAV",
      FileProblem::systemError},
     {"another user's folder link in a shared folder",
      {{"shared/evil", "../real"}},

@@ -2,6 +2,7 @@
 // decodes to its PC key, read from this machine's terminfo database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -131,6 +132,30 @@ TEST(TerminfoKeys, EveryKeyOfEveryMainstreamTerminalDecodesToItsPcKey) {
         const char* ci = std::getenv("CI");
         if (ci != nullptr && std::string(ci) == "true") FAIL() << why;
         GTEST_SKIP() << why;
+    }
+}
+
+// Written out here, not taken from the table the program uses: a row of it
+// that gives a string to the wrong key would pass the test above.
+TEST(TerminfoKeys, XtermsStringsGoToTheirOwnKeys) {
+    const auto keys = terminfoKeys("xterm");
+    ASSERT_TRUE(keys.has_value()) << "no terminfo entry for xterm (Debian package ncurses-base)";
+    const std::pair<const char*, KeyCode> expected[] = {
+        {"\x1b[2~", key::insert},   {"\x1b[3~", key::del},  {"\x1b[5~", key::pageUp},
+        {"\x1b[6~", key::pageDown}, {"\x1bOH", key::home},  {"\x1bOF", key::end},
+        {"\x1bOP", key::f1},        {"\x1b[21~", key::f10}, {"\x1b[Z", key::shiftTab},
+        {"\x1bOA", key::up},        {"\x1bOB", key::down},  {"\x1bOD", key::left},
+        {"\x1bOC", key::right},
+    };
+    for (const auto& [bytes, code] : expected) {
+        const auto it =
+            std::find_if(keys->begin(), keys->end(),
+                         [&](const KeyDecoder::KeyString& k) { return k.bytes == bytes; });
+        ASSERT_NE(it, keys->end()) << "xterm's entry lacks " << bytes + 1;
+        EXPECT_EQ(it->key, code) << bytes + 1;
+        KeyDecoder decoder(KeyDecoder::Text::utf8, *keys);
+        EXPECT_EQ(decodeAlone(decoder, bytes), std::vector<InputEvent>{InputEvent::ofKey(code)})
+            << bytes + 1;
     }
 }
 
