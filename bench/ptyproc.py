@@ -3,6 +3,8 @@
 The child stamps the monotonic clock just before execve and hands it over a pipe,
 so start-up is measured from exec, not from the bench's own fork. Exit is seen
 through a pidfd, so the moment the process is gone is known without polling.
+Each chunk of output is stamped as it is read; the terminal emulator follows the
+output only when the screen is looked at, so its work is charged to no program.
 """
 import fcntl
 import os
@@ -15,7 +17,8 @@ import time
 from screen import Terminal
 
 # Replies to the queries a curses program may send, so that it never waits on us.
-ANSWERS = {b"\x1b[6n": b"\x1b[1;1R", b"\x1b[c": b"\x1b[?62;22c", b"\x1b[>c": b"\x1b[>0;95;0c"}
+ANSWERS = {b"\x1b[6n": b"\x1b[1;1R", b"\x1b[5n": b"\x1b[0n", b"\x1b[c": b"\x1b[?62;22c",
+           b"\x1b[>c": b"\x1b[>0;95;0c"}
 
 
 def now():
@@ -51,24 +54,33 @@ class PtyProcess:
         self.pidfd = os.pidfd_open(pid)
         self.exec_ms = struct.unpack("q", os.read(stamp_read, 8))[0] / 1e6
         os.close(stamp_read)
-        self.screen = Terminal(cols, rows)
+        self._screen = Terminal(cols, rows)
+        self._unseen = []  # chunks read but not yet fed to the emulator
         self.output = bytearray()
         self.exited_ms = None
         self.status = None
         self.rusage = None
 
     # -- output ----------------------------------------------------------------
+    @property
+    def screen(self):
+        """The emulated screen, brought up to date with everything read so far."""
+        for data in self._unseen:
+            self._screen.feed(data)
+        self._unseen.clear()
+        return self._screen
+
     def _take(self, data):
-        self.output += data
-        self.screen.feed(data)
-        for query, answer in ANSWERS.items():
+        for query, answer in ANSWERS.items():  # answered at once: the program may wait
             if query in data:
                 os.write(self.master, answer)
+        self.output += data
+        self._unseen.append(data)
 
     def read_until_quiet(self, quiet_ms=100, limit_ms=5000):
         """Reads until quiet_ms pass with no byte (or limit_ms with none at all).
 
-        Returns (bytes, time of the first byte, time of the last byte) in bench ms.
+        Returns (bytes, arrival of the first chunk, arrival of the last chunk) in bench ms.
         """
         got = bytearray()
         first = last = None
@@ -80,10 +92,10 @@ class PtyProcess:
                 break
             ready, _, _ = select.select([self.master, self.pidfd], [], [], timeout / 1000)
             if self.master in ready:
-                data = self._read()
+                data, arrived = self._read()
                 if data:
-                    last = now()
-                    first = last if first is None else first
+                    last = arrived
+                    first = arrived if first is None else first
                     got += data
                     continue
             if self.pidfd in ready:
@@ -92,12 +104,14 @@ class PtyProcess:
         return bytes(got), first, last
 
     def _read(self):
+        """One chunk and the moment it was read."""
         try:
             data = os.read(self.master, 65536)
         except OSError:  # EIO: the other side is closed
-            return b""
+            return b"", now()
+        arrived = now()
         self._take(data)
-        return data
+        return data, arrived
 
     def write(self, data: bytes):
         t = now()
@@ -165,7 +179,7 @@ class PtyProcess:
         while now() < end:
             ready, _, _ = select.select([self.master], [], [], (end - now()) / 1000)
             if ready:
-                data = self._read()
+                data, _ = self._read()
                 if not data:  # the terminal side is gone: nothing more to wait for
                     break
                 got += data

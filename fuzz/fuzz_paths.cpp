@@ -52,11 +52,10 @@ void check(bool condition) {
 }
 
 void checkRefreshed(const FileDialogState& state, const PathStyle& style) {
-    check(state.fileCount >= 0 && state.fileCount < static_cast<int>(state.fileNames.size()));
+    check(state.fileCount >= 0 &&
+          static_cast<std::size_t>(state.fileCount) == state.fileNames.size());
     check(state.directoryCount >= 0 &&
-          state.directoryCount < static_cast<int>(state.directoryNames.size()));
-    check(state.nativeFileNames.size() == static_cast<std::size_t>(state.fileCount));
-    check(state.nativeDirectoryNames.size() == static_cast<std::size_t>(state.directoryCount));
+          static_cast<std::size_t>(state.directoryCount) == state.directoryNames.size());
     check(state.fileNames[static_cast<std::size_t>(state.fileCount)].empty() ||
           state.fileCount == 0);
     check(state.directoryPart.empty() || state.directoryPart.ends_with(style.separator));
@@ -92,8 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         informationLine(state, files);
 
         if (state.directoryCount > 0) {  // choose the last directory listed
-            const std::string chosen = state.drivePart + state.nativeDirectory +
-                                       state.nativeDirectoryNames.back() + state.nativeName;
+            const std::string chosen =
+                state.drivePart + state.nativeDirectory +
+                std::string(state.directoryNames.native(state.directoryNames.size() - 1)) +
+                state.nativeName;
             if (refreshListsFor(state, files, chosen)) checkRefreshed(state, style);
         }
     }

@@ -5,6 +5,8 @@
 #   check_deps.sh [build]     what make needs; fails when a build package is missing
 #   check_deps.sh test        what make test needs; a missing "skip" package is a note
 #                             (its tests report skipped), a failure under CI=true
+#   check_deps.sh stages      as test, but a missing "skip" package stays a note under
+#                             CI=true too (saying that its tests will fail): the stages judge
 #   check_deps.sh --names     every package of the list, one line
 #   check_deps.sh --missing   the packages of the list that are not installed, one line
 #   check_deps.sh --readme F  checks that F's package table and install line match the list
@@ -58,8 +60,8 @@ fi
 case "${1:-build}" in
   --missing) missing_of $(names); exit 0 ;;
   build) required=$(names_of build) optional="" ;;
-  test) required="$(names_of build) $(names_of test)" optional=$(names_of skip) ;;
-  *) echo "usage: $0 [build|test|--names|--missing|--readme FILE]" >&2; exit 2 ;;
+  test | stages) required="$(names_of build) $(names_of test)" optional=$(names_of skip) ;;
+  *) echo "usage: $0 [build|test|stages|--names|--missing|--readme FILE]" >&2; exit 2 ;;
 esac
 
 need=$(missing_of $required)
@@ -70,12 +72,16 @@ if [ -n "$need" ]; then
 fi
 lack=$(missing_of $optional)
 if [ -n "$lack" ]; then
-  if [ "$CI" = true ]; then
+  if [ "$CI" = true ] && [ "$1" = test ]; then
     echo "q4edit: CI=true and packages are missing, whose tests would be skipped: $lack" >&2
     echo "q4edit: install them with: $(install_line $lack)" >&2
     exit 1
   fi
-  echo "q4edit: note: the tests that need these packages will be reported as skipped: $lack" >&2
+  if [ "$CI" = true ]; then
+    echo "q4edit: note: the tests that need these packages will fail the run (CI=true): $lack" >&2
+  else
+    echo "q4edit: note: the tests that need these packages will be reported as skipped: $lack" >&2
+  fi
   echo "q4edit: note: install them with: $(install_line $lack)" >&2
 fi
 exit 0

@@ -18,7 +18,8 @@ failed=0
 left_running() {
   root=$(cd "$1" && pwd)/
   for p in /proc/[0-9]*; do
-    cmd=$(tr '\0' ' ' < "$p/cmdline" 2>/dev/null) || continue
+    # 2>/dev/null first: a process may end between the glob and the read
+    cmd=$(tr '\0' ' ' 2>/dev/null <"$p/cmdline") || continue
     exe=$(readlink "$p/exe" 2>/dev/null)
     case "$exe $cmd" in *"$root"*) echo "${p#/proc/} $cmd" ;; esac
   done
@@ -47,14 +48,17 @@ run_ctest() {
   failures=$(sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log")
   [ -n "$failures" ] && notes="$notes$(echo "$failures" | sed 's/^/             failed: /')
 "
-  # why each was skipped, from its output (ctest shows the output of failures only)
+  # One line for each skipped test, as for each failed one, and below it why, from
+  # its output (ctest shows the output of failures only): a test may skip several cases.
   for name in $skipped; do
-    why=$(awk -v t="$name" '
+    notes="$notes             skipped: $name
+"
+    why=$(awk '
       $0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == t { on = 1; next }
       on && /^<end of output>/ { exit }
-      on && after { print "             " t ": " $0; after = 0 }
-      on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "             " t ": " $0 }
-      on && /: Skipped$/ { after = 1 }' "$dir/Testing/Temporary/LastTest.log")
+      on && after { print "               " $0; after = 0 }
+      on && /SKIPPED/ && !/^\[  SKIPPED \]/ { print "               " $0 }
+      on && /: Skipped$/ { after = 1 }' t="$name" "$dir/Testing/Temporary/LastTest.log")
     [ -n "$why" ] && notes="$notes$why
 "
   done
@@ -120,7 +124,12 @@ stage_format() {
 }
 
 deps_ok=true
-CI= ./tools/check_deps.sh test || deps_ok=false  # what CI must not skip, the stages judge
+./tools/check_deps.sh stages || deps_ok=false  # what CI must not skip, the stages judge
+if [ "$(id -u)" != 0 ]; then
+  if [ "$CI" = true ]; then then_what="fail the run (CI=true)"; else then_what="be reported as skipped"; fi
+  echo "q4edit: note: running as uid $(id -u): the cases that only root may run (an immutable file," \
+    "a link owned by another user) will $then_what; make test as root runs them all" >&2
+fi
 for stage in "$@"; do
   case $stage in
     release | asan | fuzz | format) ;;

@@ -26,10 +26,13 @@ void report(Output& output, const std::string& path, const std::string& headline
                     output.charset);
 }
 
-// The file's known fields and its bytes, read once, with the checks of "Öffnen".
+// The file's known fields, read with the checks of "Öffnen", and the file
+// still open for whoever reads the rest.
 struct LoadedGame {
     PartyModel model;
-    std::vector<std::uint8_t> bytes;
+    std::optional<SavedGameFile> file;
+    std::uint64_t size = 0;  // when the fields were read
+    bool readFailed = false;
 };
 
 // The game is made where the caller keeps it: a model is some 22 KiB, and
@@ -41,7 +44,8 @@ std::optional<LoadedGame> load(const std::string& path, Output& output) {
         report(output, path, cannotOpen, file.error().reason);
         return game;
     }
-    Result<FileSnapshot> snapshot = file.value().readSnapshot(keptBytesLimit);
+    // Every known field lies within the first minimumFileSize bytes.
+    Result<FileSnapshot> snapshot = file.value().readSnapshot(layout::minimumFileSize);
     if (!snapshot.ok()) {
         report(output, path, cannotRead, snapshot.error().reason);
         return game;
@@ -51,9 +55,25 @@ std::optional<LoadedGame> load(const std::string& path, Output& output) {
         return game;
     }
     game.emplace();
-    game->bytes = std::move(snapshot.value().bytes);
-    decodeFields(game->bytes, game->model);
+    decodeFields(snapshot.value().bytes, game->model);
+    game->size = snapshot.value().identity.size;
+    game->file.emplace(std::move(file.value()));
     return game;
+}
+
+// The whole file from its first byte, as far as it reached when its fields
+// were read; a file cut shorter meanwhile is an error.
+ByteSource wholeFile(LoadedGame& game) {
+    return [&game, offset = std::uint64_t{0}](std::span<std::uint8_t> buffer) mutable {
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), game.size - offset));
+        if (Status read = game.file->readAt(offset, buffer.first(count)); !read.ok()) {
+            game.readFailed = true;
+            return Result<std::size_t>(read.error());
+        }
+        offset += count;
+        return Result<std::size_t>(count);
+    };
 }
 
 std::string problemLines(const Problems& problems) {
@@ -105,17 +125,21 @@ int exportCommand(const std::string& file, Output& output) {
 }
 
 int diffCommand(const std::string& before, const std::string& after, bool json, Output& output) {
-    const std::optional<LoadedGame> a = load(before, output);
-    const std::optional<LoadedGame> b = a ? load(after, output) : std::nullopt;
+    std::optional<LoadedGame> a = load(before, output);
+    std::optional<LoadedGame> b = a ? load(after, output) : std::nullopt;
     if (!a || !b) return exitDiffTrouble;
     const std::vector<FieldChange> fields = fieldChanges(a->model, b->model);
-    const std::vector<ByteRun> bytes = otherByteRuns(a->bytes, b->bytes);
-    if (json) {
-        output.out += jsonText(differencesJson(fields, bytes)) + "\n";
-    } else {
-        output.out += forTerminal(differencesText(fields, bytes), output.charset);
+    Result<OtherBytes> bytes = compareOtherBytes(wholeFile(*a), wholeFile(*b));
+    if (!bytes.ok()) {
+        report(output, a->readFailed ? before : after, cannotRead, bytes.error().reason);
+        return exitDiffTrouble;
     }
-    return fields.empty() && bytes.empty() ? exitOk : exitFailure;
+    if (json) {
+        output.out += jsonText(differencesJson(fields, bytes.value())) + "\n";
+    } else {
+        output.out += forTerminal(differencesText(fields, bytes.value()), output.charset);
+    }
+    return fields.empty() && bytes.value().none() ? exitOk : exitFailure;
 }
 
 int importCommand(const std::string& file, const std::string& document, bool dryRun, Output& output,
@@ -157,8 +181,8 @@ int importText(const std::string& file, const std::string& documentName,
     }
     if (!problems.empty()) return refuse(output, shownName, problems);
     if (dryRun) {
-        output.out +=
-            forTerminal(differencesText(fieldChanges(model, changed), {}), output.charset);
+        output.out += forTerminal(differencesText(fieldChanges(model, changed), OtherBytes{}),
+                                  output.charset);
         return exitOk;
     }
     if (changed == model) return exitOk;  // nothing to write

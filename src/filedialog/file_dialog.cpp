@@ -25,21 +25,6 @@ bool hasWildcard(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-// Where the list boxes read their items. A refresh that grows a list moves its
-// items, and the window is then built again around the new ones.
-struct BoundLists {
-    const std::string* files = nullptr;
-    std::size_t fileCount = 0;
-    const std::string* directories = nullptr;
-    std::size_t directoryCount = 0;
-    bool operator==(const BoundLists&) const = default;
-};
-
-BoundLists boundOf(const FileDialogState& state) {
-    return {state.fileNames.data(), state.fileNames.size(), state.directoryNames.data(),
-            state.directoryNames.size()};
-}
-
 enum class Outcome { none, accepted, cancelled };
 
 struct Choice {
@@ -55,7 +40,6 @@ class FileDialog {
     Choice run(const std::string& path, std::string_view defaultExtension, bool fieldEnabled) {
         state_.pathText = shownText(style_, path);
         state_.defaultExtension = std::string(defaultExtension);
-        state_.fileNames[0] = state_.directoryNames[0] = noEntriesText;  // until a refresh lists
         refreshListsFor(state_, files_, path);
 
         for (int c = 1; c <= Screen::cols; ++c) statusRow_[c - 1] = screen().cell(Screen::rows, c);
@@ -86,18 +70,6 @@ class FileDialog {
         toolkit_.addButton(6, 38, "  ^Ok  ");
         const int shadow = toolkit_.dialogPalette() == shadowedButtonsScheme ? 1 : 0;
         toolkit_.addButton(6 + 2 + shadow, 38, " ^Abbrechen ");
-        bound_ = boundOf(state_);
-    }
-
-    // After a refresh: the controls show the new lists, the focus on `focus`.
-    void showRefreshed(int focus) {
-        if (boundOf(state_) == bound_) {
-            toolkit_.redrawControls();
-            return;
-        }
-        toolkit_.closeDialog();
-        openWindow();
-        toolkit_.focusControl(focus);
     }
 
     // Draws the line only when the highlighted file changed and no key waits, so
@@ -124,7 +96,7 @@ class FileDialog {
     Choice onEnterInPathField(KeyCode pressed) {
         applyEnterRules(state_, files_);
         const bool refreshed = refreshLists(state_, files_);
-        showRefreshed(pathField);
+        toolkit_.redrawControls();
         // A path that cannot be split is never accepted, even as a new file.
         if (!refreshed || pressed != key::enter) return {};
         const std::string path = state_.nativePath();
@@ -139,18 +111,20 @@ class FileDialog {
     Choice onFileChosen() {
         const std::string path = state_.highlightedFilePath();
         if (path.empty() || !files_.splitPath(state_.pathText).ok()) return {};
-        state_.pathText = state_.drivePart + state_.directoryPart + *state_.highlightedFile();
+        state_.pathText =
+            state_.drivePart + state_.directoryPart + std::string(*state_.highlightedFile());
         return {Outcome::accepted, path};
     }
 
     void onDirectoryChosen() {
         if (state_.directoryCount == 0 || !files_.splitPath(state_.pathText).ok()) return;
-        const std::string& name =
-            state_.nativeDirectoryNames[static_cast<std::size_t>(state_.selectedDirectory - 1)];
+        const std::string_view name =
+            state_.directoryNames.native(static_cast<std::size_t>(state_.selectedDirectory - 1));
         // Field and lists keep showing the same directory when the new path cannot be split.
-        refreshListsFor(state_, files_,
-                        state_.drivePart + state_.nativeDirectory + name + state_.nativeName);
-        showRefreshed(directoryList);
+        refreshListsFor(
+            state_, files_,
+            state_.drivePart + state_.nativeDirectory + std::string(name) + state_.nativeName);
+        toolkit_.redrawControls();
         toolkit_.focusControl(directoryList);
     }
 
@@ -196,7 +170,6 @@ class FileDialog {
     const PathStyle& style_;
     std::string title_;
     FileDialogState state_;
-    BoundLists bound_;
     std::array<Cell, Screen::cols> statusRow_{};  // row 25 as it was before the dialog
 };
 

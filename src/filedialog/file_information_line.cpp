@@ -46,11 +46,11 @@ std::string formatFileSize(std::uint64_t size) {
 
 std::string informationLine(const FileDialogState& state, FileServices& files) {
     std::string line(informationLineWidth, ' ');
-    const std::string* name = state.highlightedFile();
-    if (name == nullptr) return line;
+    const std::optional<std::string_view> name = state.highlightedFile();
+    if (!name) return line;
     const auto info = files.findFile(state.highlightedFilePath());
     if (!info) return line;
-    put(line, 2, name->substr(0, nameWidth));
+    put(line, 2, std::string(name->substr(0, nameWidth)));
     put(line, 15, formatFileSize(info->size));
     put(line, 31,
         twoDigits(info->day) + "." + twoDigits(info->month) + "." + twoDigits(info->year));

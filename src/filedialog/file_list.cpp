@@ -30,57 +30,6 @@ std::string everyFile(const FileDialogState& state, const PathStyle& style) {
     return pattern;
 }
 
-struct ListEntry {
-    std::string shown;
-    std::string native;
-};
-
-std::vector<ListEntry> entriesOf(const PathStyle& style, std::vector<std::string> natives) {
-    std::vector<ListEntry> entries;
-    entries.reserve(natives.size());
-    for (std::string& native : natives) {
-        std::string shown = shownText(style, native);
-        entries.push_back({std::move(shown), std::move(native)});
-    }
-    return entries;
-}
-
-// Byte order of the shown names (the real names decide between names shown
-// alike), except that the parent step comes first and the current step second,
-// whatever names sort before "." (such as "(alt)" or "-neu").
-void sortEntries(std::vector<ListEntry>& entries, const PathStyle& style) {
-    const std::string parent = style.parentStep();
-    const std::string current = style.currentStep();
-    const auto rank = [&](const ListEntry& e) {
-        return e.native == parent ? 0 : e.native == current ? 1 : 2;
-    };
-    std::sort(entries.begin(), entries.end(), [&](const ListEntry& a, const ListEntry& b) {
-        const int ra = rank(a);
-        const int rb = rank(b);
-        if (ra != rb) return ra < rb;
-        return a.shown != b.shown ? a.shown < b.shown : a.native < b.native;
-    });
-}
-
-// Fills a list and its real names; returns the count.
-int fill(std::vector<std::string>& shown, std::vector<std::string>& natives,
-         std::vector<ListEntry>& entries) {
-    const std::size_t count = entries.size();
-    if (shown.size() < count + 1) shown.resize(count + 1);
-    natives.clear();
-    natives.reserve(count);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (i < count) {
-            shown[i] = std::move(entries[i].shown);
-            natives.push_back(std::move(entries[i].native));
-        } else if (!shown[i].empty()) {
-            shown[i].clear();
-        }
-    }
-    if (count == 0) shown[0] = noEntriesText;
-    return static_cast<int>(count);
-}
-
 // The system's text of a typed path: a leading "~" is the home directory, and the
 // directory on show stands for its real name (its shown text may hold a "?" for
 // what the screen cannot show).
@@ -186,48 +135,87 @@ std::size_t extensionStart(const PathStyle& style, std::string_view name) {
     return name.find('.');
 }
 
-// The file list always takes "*" and the default extension, not the name part.
+// Whether a system name shows as the same bytes (any name in the DOS style, an
+// ASCII one in UTF-8), which spares the conversion for nearly every entry.
+bool showsAsIs(const PathStyle& style, std::string_view native) {
+    return !style.utf8Names || std::all_of(native.begin(), native.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    });
+}
+
+// One entry into its list, the separator appended to a directory's name.
+void addEntry(EntryList& list, const PathStyle& style, std::string_view name, bool directory,
+              std::string& native, std::string& shown) {
+    native.assign(name);
+    if (directory) native += style.separator;
+    if (showsAsIs(style, native)) {
+        list.add(native, native);
+    } else {
+        shown = toCp437Shown(native);
+        list.add(native, shown);
+    }
+}
+
+// Reads the directory once, each entry into the file or the directory list (the
+// file list always takes "*" and the default extension, not the name part), then
+// sorts both: ".." first, "." dropped, and ".." dropped in the root.
 void fillLists(FileDialogState& state, FileServices& files) {
     const PathStyle& style = files.style();
-    const std::string where = state.drivePart + state.nativeDirectory;
-    std::vector<ListEntry> fileEntries =
-        entriesOf(style, files.listDirectory(where + everyFile(state, style),
-                                             EntryFilter::normalFiles, style.maxListed));
-    std::vector<ListEntry> directoryEntries = entriesOf(
-        style, files.listDirectory(where + "*.*", EntryFilter::directories, style.maxListed));
-
-    sortEntries(fileEntries, style);
-    sortEntries(directoryEntries, style);
-    const auto isStep = [](const std::string& step) {
-        return [&step](const ListEntry& e) { return e.native == step; };
-    };
-    std::erase_if(directoryEntries, isStep(style.currentStep()));
-    if (state.nativeDirectory == style.sep()) {
-        std::erase_if(directoryEntries, isStep(style.parentStep()));
+    const std::string pattern = everyFile(state, style);
+    EntryList& fileList = state.fileNames;
+    EntryList& directoryList = state.directoryNames;
+    fileList.clear();
+    directoryList.clear();
+    std::size_t directoriesRead = 0;  // "." and ".." count towards the limit as read
+    bool parentListed = false;
+    std::string native;
+    std::string shown;
+    files.readDirectory(
+        state.drivePart + state.nativeDirectory, [&](std::string_view name, EntryKind kind) {
+            if (kind == EntryKind::directory) {
+                if (directoriesRead < style.maxListed) {
+                    ++directoriesRead;
+                    if (name == "..") {
+                        parentListed = true;
+                    } else if (name != ".") {
+                        addEntry(directoryList, style, name, true, native, shown);
+                    }
+                }
+            } else if (fileList.size() < style.maxListed && matchesPattern(style, name, pattern)) {
+                addEntry(fileList, style, name, false, native, shown);
+            }
+            return fileList.size() < style.maxListed || directoriesRead < style.maxListed;
+        });
+    fileList.sort();
+    directoryList.sort();
+    if (parentListed && state.nativeDirectory != style.sep()) {
+        const std::string parent = style.parentStep();
+        directoryList.addFirst(parent, parent);
     }
-    state.fileCount = fill(state.fileNames, state.nativeFileNames, fileEntries);
-    state.directoryCount = fill(state.directoryNames, state.nativeDirectoryNames, directoryEntries);
+    state.fileCount = static_cast<int>(fileList.size());
+    state.directoryCount = static_cast<int>(directoryList.size());
 }
 
 }  // namespace
 
-const std::string* FileDialogState::highlightedFile() const {
-    if (fileCount == 0 || selectedFile < 1 || selectedFile > fileCount) return nullptr;
-    return &fileNames[static_cast<std::size_t>(selectedFile - 1)];
+std::optional<std::string_view> FileDialogState::highlightedFile() const {
+    if (fileCount == 0 || selectedFile < 1 || selectedFile > fileCount) return std::nullopt;
+    return fileNames.shown(static_cast<std::size_t>(selectedFile - 1));
 }
 
 std::string FileDialogState::highlightedFilePath() const {
-    if (highlightedFile() == nullptr) return "";
+    if (!highlightedFile()) return "";
     return drivePart + nativeDirectory +
-           nativeFileNames[static_cast<std::size_t>(selectedFile - 1)];
+           std::string(fileNames.native(static_cast<std::size_t>(selectedFile - 1)));
 }
 
 std::string FileDialogState::highlightedDirectoryPath(const PathStyle& style) const {
     if (directoryCount == 0 || selectedDirectory < 1 || selectedDirectory > directoryCount) {
         return "";
     }
-    const std::string& name = nativeDirectoryNames[static_cast<std::size_t>(selectedDirectory - 1)];
-    return drivePart + removeDotSteps(nativeDirectory + name, style);
+    const std::string_view name =
+        directoryNames.native(static_cast<std::size_t>(selectedDirectory - 1));
+    return drivePart + removeDotSteps(nativeDirectory + std::string(name), style);
 }
 
 std::string nativeText(const PathStyle& style, std::string_view shown) {
@@ -235,9 +223,7 @@ std::string nativeText(const PathStyle& style, std::string_view shown) {
 }
 
 std::string shownText(const PathStyle& style, std::string_view native) {
-    const bool ascii = std::all_of(native.begin(), native.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!style.utf8Names || ascii) return std::string(native);  // both the same bytes
+    if (showsAsIs(style, native)) return std::string(native);
     return toCp437Shown(native);
 }
 

@@ -11,15 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "filedialog/entry_list.h"
 #include "platform/file_services.h"
 
 namespace q4 {
-
-// Room for the 200 entries the DOS style lists, and the empty text after them.
-inline constexpr std::size_t initialListSize = 201;
-inline constexpr std::string_view noEntriesText = "(keine)";  // what an empty list shows
 
 struct FileDialogState {
     std::string pathText;  // bound to the "Datei^name" field
@@ -31,14 +27,9 @@ struct FileDialogState {
     // The same directory and name as the system writes them.
     std::string nativeDirectory;
     std::string nativeName;
-    // Entry k of a list is element k - 1; entries after the last are empty, which
-    // ends the list for the toolkit. An empty list shows "(keine)" with count 0.
-    // The lists grow when a directory holds more entries; they never shrink, so
-    // the toolkit's view of them stays valid as long as they do not grow.
-    std::vector<std::string> fileNames = std::vector<std::string>(initialListSize);
-    std::vector<std::string> directoryNames = std::vector<std::string>(initialListSize);
-    std::vector<std::string> nativeFileNames;  // one for each listed entry
-    std::vector<std::string> nativeDirectoryNames;
+    // The two lists, each entry with its real name beside the shown one.
+    EntryList fileNames;
+    EntryList directoryNames;
     int fileCount = 0;
     int directoryCount = 0;
     int selectedFile = 1;  // 1-based, kept current by the list boxes
@@ -46,7 +37,7 @@ struct FileDialogState {
     int shownFile = 0;  // whose information line is on screen; 0 forces a redraw
 
     // The highlighted file's shown name, or nothing while the list is empty.
-    const std::string* highlightedFile() const;
+    std::optional<std::string_view> highlightedFile() const;
     // The system's full paths of the highlighted file and directory (the directory
     // with its "." and ".." steps resolved); empty while the list is empty.
     std::string highlightedFilePath() const;

@@ -12,6 +12,24 @@ bool hasWildcard(std::string_view name) {
 
 }  // namespace
 
+std::vector<std::string> FileServices::listDirectory(const std::string& pattern, EntryFilter filter,
+                                                     std::size_t maxCount) {
+    std::vector<std::string> names;
+    if (maxCount == 0) return names;
+    const std::string_view namePattern = nameOf(style_, pattern);
+    const EntryKind wanted =
+        filter == EntryFilter::directories ? EntryKind::directory : EntryKind::file;
+    readDirectory(std::string(directoryOf(style_, pattern)),
+                  [&](std::string_view name, EntryKind kind) {
+                      if (kind == wanted && matchesPattern(style_, name, namePattern)) {
+                          names.emplace_back(name);
+                          if (kind == EntryKind::directory) names.back() += style_.separator;
+                      }
+                      return names.size() < maxCount;
+                  });
+    return names;
+}
+
 std::string FileServices::matchCase(const std::string& path) {
     if (path.empty() || entryExists(path)) return path;
     const char sep = style_.separator;

@@ -6,6 +6,7 @@
 // directory.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ enum class EntryFilter {
     directories,  // directories that are neither hidden nor system, "." and ".." included
 };
 
+enum class EntryKind { file, directory };
+
+// Called for each entry of a directory read; returns false to stop the reading.
+using EntryVisitor = std::function<bool(std::string_view name, EntryKind kind)>;
+
 class FileServices {
   public:
     explicit FileServices(PathStyle style) : style_(style) {}
@@ -56,11 +62,15 @@ class FileServices {
     virtual bool fileExists(const std::string& path) = 0;
     // A trailing separator is ignored. The current directory stays as it is.
     virtual bool directoryExists(const std::string& path) = 0;
+    // Reads the directory once, in directory order: each file and directory that is
+    // neither hidden nor system ("." and ".." included where the system has them),
+    // by its name without separator, until `take` returns false.
+    virtual void readDirectory(const std::string& directory, const EntryVisitor& take) = 0;
     // The entries of the pattern's directory whose names match the pattern's name
     // (matchesPattern), in directory order, at most `maxCount` (no further entry is
     // read). Directory names get the separator appended.
-    virtual std::vector<std::string> listDirectory(const std::string& pattern, EntryFilter filter,
-                                                   std::size_t maxCount) = 0;
+    std::vector<std::string> listDirectory(const std::string& pattern, EntryFilter filter,
+                                           std::size_t maxCount);
     // Size, time and attributes of a file; nothing for a missing file or a directory.
     virtual std::optional<FileInfo> findFile(const std::string& path) = 0;
 

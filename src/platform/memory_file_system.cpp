@@ -183,29 +183,17 @@ std::vector<std::string> MemoryFileSystem::entryNames(const std::string& directo
     return names;
 }
 
-std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& pattern,
-                                                         EntryFilter filter, std::size_t maxCount) {
-    std::vector<std::string> names;
-    const Node* node = find(directoryOf(style(), pattern));
-    if (node == nullptr || !node->directory) return names;
-    const std::string_view namePattern = nameOf(style(), pattern);
-    const bool wantDirectories = filter == EntryFilter::directories;
-    const auto take = [&](const std::string& name) {
-        if (names.size() < maxCount && matchesPattern(style(), name, namePattern)) {
-            names.push_back(wantDirectories ? name + style().sep() : name);
-        }
-    };
+void MemoryFileSystem::readDirectory(const std::string& directory, const EntryVisitor& take) {
+    const Node* node = find(directory);
+    if (node == nullptr || !node->directory) return;
     // DOS keeps "." and ".." in every directory but the root; POSIX in every one.
-    if (wantDirectories && (node->parent != node || !style().drives)) {
-        take(".");
-        take("..");
+    if (node->parent != node || !style().drives) {
+        if (!take(".", EntryKind::directory) || !take("..", EntryKind::directory)) return;
     }
     for (const auto& entry : node->children) {
-        if (names.size() >= maxCount) break;
-        if (entry->directory != wantDirectories || hidden(*entry) || entry->info.system) continue;
-        take(entry->name);
+        if (hidden(*entry) || entry->info.system) continue;
+        if (!take(entry->name, entry->directory ? EntryKind::directory : EntryKind::file)) return;
     }
-    return names;
 }
 
 std::optional<FileInfo> MemoryFileSystem::findFile(const std::string& path) {

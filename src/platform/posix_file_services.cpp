@@ -101,25 +101,16 @@ std::vector<std::string> PosixFileServices::entryNames(const std::string& direct
     return names;
 }
 
-std::vector<std::string> PosixFileServices::listDirectory(const std::string& pattern,
-                                                          EntryFilter filter,
-                                                          std::size_t maxCount) {
-    std::vector<std::string> names;
-    const DirHandle dir = openDirectory(std::string(directoryOf(style(), pattern)));
-    if (!dir) return names;
-    const std::string_view namePattern = nameOf(style(), pattern);
-    const Kind wanted = filter == EntryFilter::directories ? Kind::directory : Kind::file;
-    while (names.size() < maxCount) {
-        const dirent* entry = readdir(dir.get());
-        if (entry == nullptr) break;
+void PosixFileServices::readDirectory(const std::string& directory, const EntryVisitor& take) {
+    const DirHandle dir = openDirectory(directory);
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        const bool hidden = name.starts_with('.') && name != "." && name != "..";
-        if (hidden || !matchesPattern(style(), name, namePattern)) continue;
-        if (kindOf(dir.get(), *entry) != wanted) continue;
-        names.emplace_back(name);
-        if (wanted == Kind::directory) names.back() += '/';
+        if (name.starts_with('.') && name != "." && name != "..") continue;  // hidden
+        const Kind kind = kindOf(dir.get(), *entry);
+        if (kind == Kind::other) continue;
+        if (!take(name, kind == Kind::directory ? EntryKind::directory : EntryKind::file)) break;
     }
-    return names;
 }
 
 std::optional<FileInfo> PosixFileServices::findFile(const std::string& path) {

@@ -15,8 +15,7 @@ class PosixFileServices : public FileServices {
     std::string currentDirectory(std::string_view drive) override;
     bool fileExists(const std::string& path) override;
     bool directoryExists(const std::string& path) override;
-    std::vector<std::string> listDirectory(const std::string& pattern, EntryFilter filter,
-                                           std::size_t maxCount) override;
+    void readDirectory(const std::string& directory, const EntryVisitor& take) override;
     std::optional<FileInfo> findFile(const std::string& path) override;
 
   protected:

@@ -267,6 +267,25 @@ void TerminalIo::drainInput(std::chrono::milliseconds quiet, std::chrono::millis
     if (::isatty(inputFd_) == 1) tcflush(inputFd_, TCIFLUSH);
 }
 
+void TerminalIo::drainInputUntil(const std::function<bool(std::string_view chunk)>& answered,
+                                 std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    std::array<char, 1024> buffer{};
+    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        pollfd fd{inputFd_, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::read(inputFd_, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (answered(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
+    }
+    if (::isatty(inputFd_) == 1) tcflush(inputFd_, TCIFLUSH);
+}
+
 void endBySignal(int sig) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;

@@ -8,6 +8,7 @@
 // Handlers only set a flag and write a byte into the pipe; the program's loop
 // does the work. One TerminalIo per process.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,12 @@ class TerminalIo {
     // then discards what the terminal still holds, so no late mouse report reaches
     // the shell.
     void drainInput(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+    // Reads and discards input until `answered` has seen, in the chunks read, the
+    // answer to a request sent before (at most `limit`), then discards what the
+    // terminal still holds. A terminal answers after all it sent before, so this
+    // ends as soon as nothing can be in flight any more.
+    void drainInputUntil(const std::function<bool(std::string_view chunk)>& answered,
+                         std::chrono::milliseconds limit);
 
   private:
     int inputFd_;

@@ -1,5 +1,6 @@
 #include "shell/command_loop.h"
 
+#include "screen/cp437.h"
 #include "shell/menu_bar.h"
 #include "shell/party_roster.h"
 #include "shell/status_line.h"
@@ -10,13 +11,13 @@ namespace {
 
 constexpr std::uint8_t desktopAttr = 0x30;  // black on cyan below the menu bar
 
-// Returns false when the entry ends the program.
-bool carryOut(App& app, const CommandMenu& menu, int entry) {
-    if (entry < 1 || entry > static_cast<int>(menu.entries.size())) return true;
+Dispatched carryOut(App& app, const CommandMenu& menu, int entry) {
+    if (entry < 1 || entry > static_cast<int>(menu.entries.size())) return {};
     const MenuCommand& command = menu.entries[static_cast<std::size_t>(entry - 1)];
-    if (!guardHolds(app, command.guard)) return true;
+    if (!guardHolds(app, command.guard))
+        return {.endsProgram = false, .refusal = toCp437(refusalText(app, command.guard))};
     if (command.run) command.run(app);
-    return !command.endsProgram;
+    return {.endsProgram = command.endsProgram, .refusal = {}};
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void startUp(App& app) {
     buildMenuBar(app);
 }
 
-bool dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
+Dispatched dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
     switch (choice.menu) {
         case menu::file:
             return carryOut(app, menus.file, choice.entry);
@@ -41,23 +42,25 @@ bool dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
         case menu::personsHigh:
             if (choice.entry >= 1 && choice.entry <= 10)
                 selectRosterSlot(app, (choice.menu == menu::personsLow ? 0 : 10) + choice.entry);
-            return true;
+            return {};
         case menu::edit:
             return carryOut(app, menus.edit, choice.entry);
         default:
-            return true;
+            return {};
     }
 }
 
 void commandLoop(App& app, const CommandMenus& menus) {
     Toolkit& tk = app.toolkit;
+    drawStatusLine(app);
     for (;;) {
-        drawStatusLine(app);
         const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
         if (!choice) continue;
-        if (!dispatch(app, menus, *choice)) return;
-        if (tk.quitRequested()) return;
+        const Dispatched done = dispatch(app, menus, *choice);
+        if (done.endsProgram || tk.quitRequested()) return;
+        drawStatusLine(app);
+        if (!done.refusal.empty()) tk.notify(done.refusal);
     }
 }
 

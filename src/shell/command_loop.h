@@ -1,6 +1,8 @@
 #pragma once
 // Start-up and the command loop: the menu bar asks for a command, and the menu's
 // table carries it out when its guard holds; nothing happens otherwise.
+#include <string>
+
 #include "shell/app.h"
 #include "shell/menu_commands.h"
 
@@ -14,7 +16,13 @@ void startUp(App& app);
 // is saved on the way out.
 void commandLoop(App& app, const CommandMenus& menus);
 
-// Carries out one menu choice. Returns false when the choice ends the program.
-bool dispatch(App& app, const CommandMenus& menus, MenuChoice choice);
+// What one menu choice did.
+struct Dispatched {
+    bool endsProgram = false;
+    std::string refusal;  // code page 437: what the refused entry needs; empty when it ran
+};
+
+// Carries out one menu choice, when its guard holds.
+Dispatched dispatch(App& app, const CommandMenus& menus, MenuChoice choice);
 
 }  // namespace q4

@@ -65,6 +65,15 @@ bool guardHolds(const App& app, Guard guard) {
     return false;
 }
 
+const char* refusalText(const App& app, Guard guard) {
+    if (!guardHolds(app, Guard::gameOpen)) return "Zuerst einen Spielstand öffnen: Datei / Öffnen";
+    if (!guardHolds(app, Guard::characterSelected))
+        return "Zuerst eine Person wählen: Menü \"Person 1-10\" oder \"Person 11-20\"";
+    if (guard == Guard::spellCaster)
+        return "Diese Person zaubert nicht: ihre Klasse hat keine Sprüche";
+    return "";
+}
+
 bool isSpellCaster(int classCode) {
     switch (classCode) {
         case 1:

@@ -41,6 +41,10 @@ CommandMenus commandMenus();
 
 bool guardHolds(const App& app, Guard guard);
 
+// What is missing for an entry whose guard does not hold (UTF-8, one status
+// line), told to the user instead of nothing happening.
+const char* refusalText(const App& app, Guard guard);
+
 // True for the class codes that have a spell list.
 bool isSpellCaster(int classCode);
 

@@ -1,6 +1,7 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "screen/cp437.h"
@@ -22,6 +23,26 @@ char plainLine(LineGlyph g) {
             return '#';
         default:
             return '+';
+    }
+}
+
+// The shape and, for blocks and shades (button shadows among them), the others
+// of that family from the nearest on: a terminal's stipple is closer to a block
+// than any plain character.
+std::span<const LineGlyph> alike(const LineGlyph& shape) {
+    using G = LineGlyph;
+    static constexpr G block[] = {G::block, G::mediumShade, G::lightShade};
+    static constexpr G medium[] = {G::mediumShade, G::lightShade, G::block};
+    static constexpr G light[] = {G::lightShade, G::mediumShade, G::block};
+    switch (shape) {
+        case G::block:
+            return block;
+        case G::mediumShade:
+            return medium;
+        case G::lightShade:
+            return light;
+        default:
+            return {&shape, 1};
     }
 }
 
@@ -50,26 +71,24 @@ void appendSgr(std::string& out, const std::vector<std::string>& pieces) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
-    foregrounds_.fill(codes_.foreground);
-    backgrounds_.fill(codes_.background);
     for (std::size_t ch = 0; ch < glyphs_.size(); ++ch) {
         glyphs_[ch] = glyphOf(static_cast<std::uint8_t>(ch));
     }
 }
 
-void ScreenWriter::ColourSequences::fill(const std::function<std::string(int colour)>& make) {
-    bytes_.clear();
-    for (std::size_t c = 0; c < 256; ++c) {
-        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
-        if (make && bytes_.size() < 0xFF00) bytes_ += make(static_cast<int>(c));
-    }
-    starts_[256] = static_cast<std::uint16_t>(bytes_.size());
-    bytes_.shrink_to_fit();
-}
-
-std::string_view ScreenWriter::ColourSequences::operator[](int colour) const {
+std::string_view ScreenWriter::ColourSequences::get(
+    int colour, const std::function<std::string(int colour)>& make) {
     const auto c = static_cast<std::size_t>(colour & 0xFF);
-    return std::string_view(bytes_).substr(starts_[c], starts_[c + 1] - starts_[c]);
+    if (!made_[c]) {
+        made_[c] = true;
+        starts_[c] = static_cast<std::uint16_t>(bytes_.size());
+        const std::string sequence = make ? make(static_cast<int>(c)) : std::string();
+        if (sequence.size() <= 0xFF && bytes_.size() + sequence.size() <= 0xFFFF) {
+            bytes_ += sequence;
+            sizes_[c] = static_cast<std::uint8_t>(sequence.size());
+        }
+    }
+    return std::string_view(bytes_).substr(starts_[c], sizes_[c]);
 }
 
 void ScreenWriter::forget() {
@@ -93,8 +112,10 @@ ScreenWriter::Glyph ScreenWriter::glyphOf(std::uint8_t ch) const {
     }
     const LineGlyph shape = lineGlyphOf(ch);
     if (shape == LineGlyph::none) return {std::string(1, asciiFallback(ch)), false};
-    const char c = codes_.lineDrawing[static_cast<std::size_t>(shape)];
-    if (c != 0) return {std::string(1, c), true};
+    for (const LineGlyph like : alike(shape)) {
+        const char c = codes_.lineDrawing[static_cast<std::size_t>(like)];
+        if (c != 0) return {std::string(1, c), true};
+    }
     return {std::string(1, plainLine(shape)), false};
 }
 
@@ -130,10 +151,10 @@ void ScreenWriter::setPen(std::string& out, const Pen& pen) {
     if (want.bold && !pen_.style.bold) sgr.push_back(codes_.bold);
     if (want.reverse && !pen_.style.reverse) sgr.push_back(codes_.reverse);
     if (want.foreground >= 0 && want.foreground != pen_.style.foreground) {
-        sgr.emplace_back(foregrounds_[want.foreground & 0xFF]);
+        sgr.emplace_back(foregrounds_.get(want.foreground, codes_.foreground));
     }
     if (want.background >= 0 && want.background != pen_.style.background) {
-        sgr.emplace_back(backgrounds_[want.background & 0xFF]);
+        sgr.emplace_back(backgrounds_.get(want.background, codes_.background));
     }
     appendSgr(out, sgr);
     pen_.style = want;
@@ -290,10 +311,15 @@ std::string ScreenWriter::update(const Screen& screen, const TerminalLayout& lay
     return out;
 }
 
-std::string ScreenWriter::notice(std::string_view text, int terminalCols) {
+std::string ScreenWriter::notice(std::string_view text, int terminalRows, int terminalCols) {
     std::string out = codes_.reset + codes_.clearScreen;
     cleared();
-    out += text.substr(0, static_cast<std::size_t>(std::max(terminalCols, 0)));
+    const std::vector<std::string> lines = wrappedLines(text, terminalCols);
+    const int shown = std::min(static_cast<int>(lines.size()), terminalRows);
+    for (int row = 0; row < shown; ++row) {
+        if (row > 0) out += codes_.moveTo(row, 0);
+        out += lines[static_cast<std::size_t>(row)];
+    }
     row_ = col_ = -1;
     setCursorVisible(out, false);
     return out;

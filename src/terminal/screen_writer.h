@@ -5,6 +5,7 @@
 // It remembers what the terminal shows between updates, and it is pure: the
 // terminal's escape sequences come in TerminalCodes, the bytes go out as a string.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,8 +54,8 @@ class ScreenWriter {
     // Draws what differs from the last repaint or update.
     std::string update(const Screen& screen, const TerminalLayout& layout, int terminalRows,
                        int terminalCols, bool greyPalette);
-    // Clears the terminal and shows one line of text at the top.
-    std::string notice(std::string_view text, int terminalCols);
+    // Clears the terminal and shows the text from the top, wrapped to the window.
+    std::string notice(std::string_view text, int terminalRows, int terminalCols);
     // Attributes off and the cursor shown, before the terminal is handed back.
     std::string leave();
     // Something else wrote to the terminal: nothing shown or set is known any more.
@@ -98,15 +99,17 @@ class ScreenWriter {
     void setCursorVisible(std::string& out, bool visible);
 
     TerminalCodes codes_;
-    // The 256 sequences of one kind, worked out once and kept end to end.
+    // The 256 sequences of one kind, each worked out when it is first used (a
+    // screen uses a few) and kept end to end.
     class ColourSequences {
       public:
-        void fill(const std::function<std::string(int colour)>& make);
-        std::string_view operator[](int colour) const;
+        std::string_view get(int colour, const std::function<std::string(int colour)>& make);
 
       private:
         std::string bytes_;
-        std::array<std::uint16_t, 257> starts_{};
+        std::array<std::uint16_t, 256> starts_{};
+        std::array<std::uint8_t, 256> sizes_{};
+        std::bitset<256> made_;
     };
     ColourSequences foregrounds_;
     ColourSequences backgrounds_;

@@ -19,6 +19,7 @@
 
 #include "platform/terminal_io.h"
 #include "terminal/colour_map.h"
+#include "terminal/cursor_report.h"
 #include "terminal/key_decoder.h"
 #include "terminal/line_drawing.h"
 #include "terminal/screen_writer.h"
@@ -46,7 +47,10 @@ constexpr std::string_view xtermModesOff = "\x1b[?1036r\x1b[?1006l\x1b[?1002l\x1
 constexpr std::string_view bracketedPasteOn = "\x1b[?2004h";
 constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
 
-// Pending input at exit is read away until this much quiet (mouse reports in flight).
+// Input still arriving when the terminal is handed back (mouse reports in flight)
+// is read away until the terminal answers a cursor position request sent last,
+// or, on a terminal without that request, until this much quiet; in either case
+// for at most drainLimit, as a terminal may never answer.
 constexpr std::chrono::milliseconds drainQuiet{3};
 constexpr std::chrono::milliseconds drainLimit{100};
 
@@ -149,7 +153,9 @@ TerminalCodes terminalCodes(bool utf8) {
     codes.utf8 = utf8;
     const std::string cup = capability("cup");
     if (cup.empty()) {
-        throw std::runtime_error("Dieses Terminal kann den Cursor nicht setzen (TERM prüfen).");
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("Der Terminaltyp \"") + (term ? term : "") +
+                                 "\" kann den Cursor nicht setzen (Umgebungsvariable TERM).");
     }
     codes.moveTo = [cup](int row, int col) {
         const char* s = tiparm(cup.c_str(), row, col);
@@ -186,9 +192,10 @@ struct CursesTerminal::Impl {
     bool utf8 = true;
     std::optional<ScreenWriter> writer;
     bool greyPalette = false;
-    std::string takeOverCodes;  // alternate screen, keypad as typed, no insert mode
-    std::string handBackCodes;  // the modes off, the normal screen back
-    std::string modesOn;        // mouse, Alt, bracketed paste
+    std::string takeOverCodes;        // alternate screen, keypad as typed, no insert mode
+    std::string handBackCodes;        // the modes off, the normal screen back
+    std::string cursorReportRequest;  // sent last at exit; its answer ends the drain
+    std::string modesOn;              // mouse, Alt, bracketed paste
     std::string modesOff;
     int entryRows = 24;  // the entry's size, for a window that reports none
     int entryCols = 80;
@@ -230,7 +237,7 @@ struct CursesTerminal::Impl {
 };
 
 CursesTerminal::Impl::Impl() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");  // only the character set is used: UTF-8 or not
     utf8 = localeIsUtf8();
     if (!io.isTerminal()) {
         throw std::runtime_error("Die Standardein- und -ausgabe sind kein Terminal.");
@@ -267,6 +274,7 @@ CursesTerminal::Impl::Impl() {
     // rmkx: the cursor keys as typed (some shells leave them in application mode).
     takeOverCodes = capability("smcup") + capability("rmkx") + capability("rmir");
     handBackCodes = capability("rmcup") + "\r" + capability("rmkx");
+    cursorReportRequest = capability("u7");
     io.setCrashRestoreSequence(modesOff + capability("sgr0") + capability("cnorm") +
                                capability("rmcup"));
     takeOver();
@@ -308,8 +316,14 @@ void CursesTerminal::Impl::handBack() {
         if (const char* s = tiparm(cup.c_str(), rows - 1, 0)) out += withoutPadding(s);
     }
     out += handBackCodes;
+    out += cursorReportRequest;
     send(out);
-    io.drainInput(drainQuiet, drainLimit);
+    if (cursorReportRequest.empty()) {
+        io.drainInput(drainQuiet, drainLimit);
+    } else {
+        CursorReportScanner scanner;
+        io.drainInputUntil([&](std::string_view chunk) { return scanner.feed(chunk); }, drainLimit);
+    }
     io.restoreModes();
     active = false;
 }
@@ -329,7 +343,7 @@ void CursesTerminal::Impl::readLayout() {
 
 void CursesTerminal::Impl::draw() {
     if (layout.tooSmall) {
-        if (!noticeShown) send(writer->notice(windowTooSmallNotice, cols));
+        if (!noticeShown) send(writer->notice(windowTooSmallNotice, rows, cols));
         noticeShown = true;
         repaintNeeded = true;
         return;

@@ -30,4 +30,28 @@ std::optional<TerminalLayout::Cell> TerminalLayout::screenCell(int terminalRow,
     return Cell{row, col};
 }
 
+std::vector<std::string> wrappedLines(std::string_view text, int cols) {
+    std::vector<std::string> lines;
+    const auto width = static_cast<std::size_t>(std::max(cols, 1));
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        std::string_view paragraph = text.substr(0, end);
+        std::string line;
+        while (!paragraph.empty()) {
+            const std::size_t blank = paragraph.find(' ');
+            const std::string_view word = paragraph.substr(0, blank);
+            paragraph = blank == std::string_view::npos ? "" : paragraph.substr(blank + 1);
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word.substr(0, width - line.size());
+        }
+        lines.push_back(std::move(line));
+        if (end == std::string_view::npos) return lines;
+        text.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace q4

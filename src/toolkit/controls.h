@@ -2,6 +2,7 @@
 // The controls of a dialog window. Positions are relative to the window's
 // top-left corner; a ControlView says where the window is and how to draw.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "screen/terminal.h"
 #include "toolkit/dialog_colours.h"
 #include "toolkit/hot_key_text.h"
+#include "toolkit/list_items.h"
 #include "toolkit/type_ahead.h"
 
 namespace q4 {
@@ -137,9 +139,11 @@ class EntryField : public Control {
     std::string hint_;
 };
 
-// A single-choice list of the caller's texts, bound to the caller's 1-based selection.
+// A single-choice list of the caller's items, bound to the caller's 1-based selection.
 class ListBox : public Control {
   public:
+    ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width, int height,
+            const ListItems& items, int& selection, bool moveEndsRun);
     ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width, int height,
             std::span<const std::string> items, int& selection, bool moveEndsRun);
 
@@ -150,7 +154,7 @@ class ListBox : public Control {
     Area body() const override;
     void confirm() override { choose(current()); }
 
-    int count() const;    // items up to the first empty text
+    int count() const { return items_.count(); }
     int current() const;  // the selection pulled into 1..count
     // The user's choice: written to the bound selection at once.
     void choose(int item);
@@ -158,6 +162,9 @@ class ListBox : public Control {
     Reaction moveTo(int item);
 
   private:
+    ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width, int height,
+            std::unique_ptr<const ListItems> own, const ListItems* items, int& selection,
+            bool moveEndsRun);
     void keepCurrentVisible();
     bool hasScrollBar() const { return count() > height_; }
     int thumbRow() const;
@@ -167,7 +174,8 @@ class ListBox : public Control {
     int col_;
     int width_;
     int height_;
-    std::span<const std::string> items_;
+    std::unique_ptr<const ListItems> ownItems_;  // for the caller's texts
+    const ListItems& items_;
     int& selection_;
     bool moveEndsRun_;
     int top_ = 1;          // the item in the first row

@@ -201,12 +201,15 @@ std::optional<Dialog::End> Dialog::activateHotKey(KeyCode key) {
     const Control* focused = control(focused_);
     const bool plainAllowed = !(focused && focused->takesTypedText());
     const int n = controlCount();
+    std::vector<std::uint8_t> hotKeys;
+    for (int number = 1; number <= n; ++number) hotKeys.push_back(control(number)->hotChar());
+    const HotKeyGroup group(std::move(hotKeys));
     for (int i = 1; i <= n; ++i) {
         const int number = (focused_ + i - 1) % n + 1;
         const Control* c = control(number);
-        const std::uint8_t hot = c->hotChar();
-        if (!isEnabled(number) || hot == 0) continue;
-        if (!isAltHotKey(hot, key) && !(plainAllowed && isTypedHotKey(hot, key))) continue;
+        const auto index = static_cast<std::size_t>(number - 1);
+        if (!isEnabled(number) || c->hotChar() == 0) continue;
+        if (!group.withAlt(index, key) && !(plainAllowed && group.typed(index, key))) continue;
         setFocus(number);
         if (c->isButton()) return endWithEnter(key);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "toolkit/hot_key_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -45,6 +46,43 @@ bool isAltHotKey(std::uint8_t hot, KeyCode key) {
     if (hot == 0 || typedChar(key) != 0) return false;
     const KeyCode alt = altKey(hot);
     return alt != 0 && alt == key;
+}
+
+namespace {
+
+// The letter an umlaut is written as without one, 0 for other characters.
+std::uint8_t plainLetterOf(std::uint8_t c) {
+    switch (cp437ToUpper(c)) {
+        case 0x8E:  // Ä
+            return 'A';
+        case 0x99:  // Ö
+            return 'O';
+        case 0x9A:  // Ü
+            return 'U';
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+HotKeyGroup::HotKeyGroup(std::vector<std::uint8_t> hotKeys)
+    : hot_(std::move(hotKeys)), plain_(hot_.size(), 0) {
+    for (std::size_t i = 0; i < hot_.size(); ++i) {
+        const std::uint8_t plain = plainLetterOf(hot_[i]);
+        const bool taken = std::any_of(hot_.begin(), hot_.end(), [plain](std::uint8_t other) {
+            return other != 0 && cp437ToUpper(other) == plain;
+        });
+        if (plain != 0 && !taken) plain_[i] = plain;
+    }
+}
+
+bool HotKeyGroup::typed(std::size_t index, KeyCode key) const {
+    return isTypedHotKey(hot_[index], key) || isTypedHotKey(plain_[index], key);
+}
+
+bool HotKeyGroup::withAlt(std::size_t index, KeyCode key) const {
+    return isAltHotKey(hot_[index], key) || isAltHotKey(plain_[index], key);
 }
 
 }  // namespace q4

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/key_codes.h"
 #include "screen/screen.h"
@@ -35,5 +36,21 @@ struct HotKeyText {
 bool isTypedHotKey(std::uint8_t hot, KeyCode key);
 // The key is Alt + the key of the hot key `hot`.
 bool isAltHotKey(std::uint8_t hot, KeyCode key);
+
+// The hot keys of one menu's entries or one dialog's controls. On a keyboard
+// without umlauts an umlaut hot key (ä, ö, ü) cannot be typed, so it also answers
+// to its plain letter (a, o, u), unless another member has that letter as its own.
+class HotKeyGroup {
+  public:
+    explicit HotKeyGroup(std::vector<std::uint8_t> hotKeys);
+
+    // The key, typed alone / with Alt, names the hot key of member `index` (from 0).
+    bool typed(std::size_t index, KeyCode key) const;
+    bool withAlt(std::size_t index, KeyCode key) const;
+
+  private:
+    std::vector<std::uint8_t> hot_;
+    std::vector<std::uint8_t> plain_;  // the stand-in letter, 0 for none
+};
 
 }  // namespace q4

@@ -1,5 +1,7 @@
 #include "toolkit/input_loop.h"
 
+#include <utility>
+
 namespace q4 {
 
 std::optional<InputEvent> InputLoop::next() {
@@ -16,6 +18,7 @@ std::optional<InputEvent> InputLoop::next() {
         quit_ = true;
         return std::nullopt;
     }
+    if (atNextEvent_) std::exchange(atNextEvent_, nullptr)();
     return event;
 }
 

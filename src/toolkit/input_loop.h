@@ -20,6 +20,9 @@ class InputLoop {
     // Removes the idle callback and hands it back (to be put back later).
     std::function<void()> takeIdleCallback() { return std::exchange(idle_, nullptr); }
 
+    // Runs once when the next event arrives, before anyone handles it.
+    void atNextEvent(std::function<void()> callback) { atNextEvent_ = std::move(callback); }
+
     // The next key or mouse event; nullopt once the program was asked to end (then
     // at once on every later call, without waiting).
     std::optional<InputEvent> next();
@@ -36,6 +39,7 @@ class InputLoop {
     Terminal& terminal_;
     Screen& screen_;
     std::function<void()> idle_;
+    std::function<void()> atNextEvent_;
     bool quit_ = false;
 };
 

@@ -11,23 +11,35 @@ constexpr std::uint8_t scrollThumb = 0xDB;
 
 }  // namespace
 
+int TextItems::count() const {
+    const auto end = std::find_if(texts_.begin(), texts_.end(),
+                                  [](const std::string& text) { return text.empty(); });
+    return static_cast<int>(end - texts_.begin());
+}
+
 ListBox::ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width,
                  int height, std::span<const std::string> items, int& selection, bool moveEndsRun)
+    : ListBox(std::move(label), labelRow, labelCol, row, col, width, height,
+              std::make_unique<TextItems>(items), nullptr, selection, moveEndsRun) {}
+
+ListBox::ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width,
+                 int height, const ListItems& items, int& selection, bool moveEndsRun)
+    : ListBox(std::move(label), labelRow, labelCol, row, col, width, height, nullptr, &items,
+              selection, moveEndsRun) {}
+
+ListBox::ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width,
+                 int height, std::unique_ptr<const ListItems> own, const ListItems* items,
+                 int& selection, bool moveEndsRun)
     : Control(std::move(label), labelRow, labelCol),
       row_(row),
       col_(col),
       width_(std::max(1, width)),
       height_(std::max(1, height)),
-      items_(items),
+      ownItems_(std::move(own)),
+      items_(items != nullptr ? *items : *ownItems_),
       selection_(selection),
       moveEndsRun_(moveEndsRun) {
     keepCurrentVisible();
-}
-
-int ListBox::count() const {
-    const auto end = std::find_if(items_.begin(), items_.end(),
-                                  [](const std::string& item) { return item.empty(); });
-    return static_cast<int>(end - items_.begin());
 }
 
 int ListBox::current() const {
@@ -85,9 +97,8 @@ Reaction ListBox::onKey(KeyCode key) {
 }
 
 Reaction ListBox::onLetter(std::uint8_t typed, Terminal::Clock::time_point when) {
-    const int item = typeAhead_.find(typed, when, count(), current(), [this](int i) {
-        return std::string_view(items_[static_cast<std::size_t>(i - 1)]);
-    });
+    const int item =
+        typeAhead_.find(typed, when, count(), current(), [this](int i) { return items_.item(i); });
     return item == 0 ? Reaction::handled : moveTo(item);
 }
 
@@ -142,8 +153,7 @@ void ListBox::draw(const ControlView& view) {
     for (int i = 0; i < height_; ++i) {
         const int item = top_ + i;
         const std::uint8_t attr = item == cur ? highlight : plain;
-        const std::string& text =
-            item <= n ? items_[static_cast<std::size_t>(item - 1)] : std::string();
+        const std::string_view text = item <= n ? items_.item(item) : std::string_view();
         HotKeyText::literal(text).draw(view.screen, view.originRow + row_ + i,
                                        view.originCol + col_, attr, attr, width_);
         const int shown = std::min(width_, static_cast<int>(text.size()));

@@ -164,10 +164,23 @@ MenuBar::Outcome MenuBar::run(InputLoop& input, Screen& screen) {
     }
 }
 
+HotKeyGroup MenuBar::titleHotKeys() const {
+    std::vector<std::uint8_t> hot;
+    for (const Menu& m : menus_) hot.push_back(m.title.hotChar());
+    return HotKeyGroup(std::move(hot));
+}
+
+HotKeyGroup MenuBar::entryHotKeys(int number) const {
+    std::vector<std::uint8_t> hot;
+    for (const Entry& e : menu(number).entries) hot.push_back(e.text.hotChar());
+    return HotKeyGroup(std::move(hot));
+}
+
 MenuBar::Step MenuBar::onKey(Screen& screen, KeyCode key) {
+    const HotKeyGroup titles = titleHotKeys();
     for (int m = 1; m <= menuCount(); ++m) {
-        const std::uint8_t hot = menu(m).title.hotChar();
-        if (isAltHotKey(hot, key) || (open_ == 0 && isTypedHotKey(hot, key))) {
+        const auto index = static_cast<std::size_t>(m - 1);
+        if (titles.withAlt(index, key) || (open_ == 0 && titles.typed(index, key))) {
             open(screen, m);
             return std::nullopt;
         }
@@ -205,10 +218,10 @@ MenuBar::Step MenuBar::onKey(Screen& screen, KeyCode key) {
         default:
             break;
     }
+    const HotKeyGroup entries = entryHotKeys(open_);
     for (int e = 1; e <= count; ++e) {
-        const std::uint8_t hot =
-            menu(open_).entries[static_cast<std::size_t>(e - 1)].text.hotChar();
-        if (isTypedHotKey(hot, key) || isAltHotKey(hot, key)) return choose(screen, e);
+        const auto index = static_cast<std::size_t>(e - 1);
+        if (entries.typed(index, key) || entries.withAlt(index, key)) return choose(screen, e);
     }
     return std::nullopt;
 }

@@ -52,6 +52,8 @@ class MenuBar {
     int menuCount() const { return static_cast<int>(menus_.size()); }
     bool selectable(int menu, int entry) const;
     int titleAt(int col) const;
+    HotKeyGroup titleHotKeys() const;
+    HotKeyGroup entryHotKeys(int menu) const;
 
     void open(Screen& screen, int menu);
     void close(Screen& screen);

@@ -55,6 +55,13 @@ void Toolkit::setIdleCallback(std::function<void()> callback) {
     impl_->input.setIdleCallback(std::move(callback));
 }
 
+void Toolkit::notify(std::string_view text) {
+    Impl& t = *impl_;
+    t.notice.show(t.screen, text);
+    t.terminal.ringBell();
+    t.input.atNextEvent([&t] { t.notice.putBack(t.screen); });
+}
+
 bool Toolkit::quitRequested() const {
     return impl_->input.quitRequested();
 }
@@ -150,6 +157,15 @@ int Toolkit::addCheckList(int labelRow, int labelCol, std::string_view label, in
 int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
                         int listCol, int width, std::span<const std::string> items,
                         int& selection) {
+    Dialog* d = impl_->top();
+    if (!d) return 0;
+    return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,
+                                            listCol, width, impl_->listHeight, items, selection,
+                                            impl_->listMoveEndsRun));
+}
+
+int Toolkit::addListBox(int labelRow, int labelCol, std::string_view label, int listRow,
+                        int listCol, int width, const ListItems& items, int& selection) {
     Dialog* d = impl_->top();
     if (!d) return 0;
     return d->add(std::make_unique<ListBox>(HotKeyText::parse(label), labelRow, labelCol, listRow,

@@ -20,6 +20,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
+#include "toolkit/list_items.h"
 
 namespace q4 {
 
@@ -85,6 +86,10 @@ class Toolkit {
     // loop can end the program without saving anything.
     bool quitRequested() const;
 
+    // Shows the text (code page 437) on row 25 and rings the bell once; the row
+    // comes back at the next key or click.
+    void notify(std::string_view text);
+
     // ----- settings -----------------------------------------------------
     void setDialogPalette(int scheme);  // 1 at start-up, 6 from the first "Öffnen" on
     int dialogPalette() const;
@@ -125,6 +130,10 @@ class Toolkit {
     // with Enter in the list; a selection the user never touches stays as it was.
     int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
                    int width, std::span<const std::string> items, int& selection);
+    // The same for items that keep their own count (a large list); the source must
+    // outlive the window.
+    int addListBox(int labelRow, int labelCol, std::string_view label, int listRow, int listCol,
+                   int width, const ListItems& items, int& selection);
     void drawFrame(int row, int col, int height, int width);
     void drawText(int row, int col, std::string_view text);
     void drawText(int row, int col, std::string_view text, std::uint8_t attr);

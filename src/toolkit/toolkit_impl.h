@@ -23,6 +23,7 @@ struct Toolkit::Impl {
     InputLoop input;
     MenuBar menuBar;
     StatusRow statusRow;
+    StatusRow notice;                              // what notify() shows until the next event
     std::vector<std::unique_ptr<Dialog>> dialogs;  // the open windows, innermost last
 
     std::uint8_t textColour = 0x07;

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 
 from test_cli import Q4EDIT, WORK, demo, import_doc, read_bytes
-from tmuxlib import Skipped, full_file_system, run_tests
+from tmuxlib import Skipped, full_file_system, in_mount_namespace, run_tests
 
 GOLD = 0x3583
 ONE_GOLD = {"format": "q4edit/1", "partei": {"gold": 4242}}
@@ -95,6 +95,7 @@ def test_import_into_a_read_only_file_reports_and_changes_nothing():
     assert done.returncode == 0 and b"Partei/gold: " in done.stdout, done.stderr
 
 
+@in_mount_namespace
 def test_import_into_a_full_file_system_reports_and_changes_nothing():
     # A hole where the gold lies: writing it must allocate there, and cannot.
     place = lambda mount_point: (demo(os.path.join(mount_point, "FULL.SAV")), GOLD)

@@ -3,9 +3,10 @@ a full file system and files it may not write.
 
 After every fault the terminal must be as the shell left it (ICANON and ECHO on,
 alternate screen left, cursor shown, mouse reporting off) and the saved game
-must hold exactly the bytes it held, unless the user saved. Cases that need a
-facility this machine lacks (root for mounting, chattr) are reported as skipped
-with the reason.
+must hold exactly the bytes it held, unless the user saved. Cases that mount run
+in a user and mount namespace of their own as an ordinary user; what only root
+may do (an immutable file) and what this machine lacks (chattr) are reported as
+skipped with the reason.
 """
 import atexit
 import os
@@ -18,8 +19,9 @@ import time
 
 from ptylib import PtyProgram
 from screenlib import pane_flags
-from tmuxlib import (Q4EDIT, Session, Skipped, descendants, finish, find_process, full_file_system, read_bytes,
-                     require_tmux, write_demo_game)
+from tmuxlib import (Q4EDIT, Session, Skipped, descendants, finish, find_process, full_file_system,
+                     in_mount_namespace, may_mount, needs_root, read_bytes, require_tmux, selected,
+                     write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -235,11 +237,7 @@ def test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws():
 
 
 # -- saving where it cannot be written ------------------------------------------------------
-def require_root(what):
-    if os.geteuid() != 0:
-        raise Skipped("%s needs root (mount); this runs as uid %d" % (what, os.geteuid()))
-
-
+@in_mount_namespace
 def test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit():
     # A hole where the gold lies: saving the gold must allocate there, and cannot.
     with full_file_system(WORK, lambda mount_point: (demo_file(mount_point), GOLD)) as (path, filler):
@@ -273,7 +271,8 @@ def read_only_unprivileged(directory):
 
 
 def read_only_bind_mount(directory):
-    require_root("a read-only bind mount")
+    if not may_mount():
+        raise Skipped("needs root: a read-only bind mount (run the case through in_mount_namespace)")
     path = demo_file(directory)
     view = tempfile.mkdtemp(dir=WORK)
     for args in (["mount", "--bind", directory, view], ["mount", "-o", "remount,ro,bind", view]):
@@ -284,7 +283,7 @@ def read_only_bind_mount(directory):
 
 
 def read_only_immutable(directory):
-    require_root("an immutable file")
+    needs_root("only root may make a file immutable (chattr +i)")
     path = demo_file(directory)
     if shutil.which("chattr") is None:
         raise Skipped("chattr is missing (apt-get install e2fsprogs)")
@@ -293,10 +292,10 @@ def read_only_immutable(directory):
     return path, "", lambda: subprocess.run(["chattr", "-i", path])
 
 
-READ_ONLY = [
-    ("a file of mode 0444 for an unprivileged user", read_only_unprivileged),
-    ("a file on a read-only bind mount", read_only_bind_mount),
-    ("an immutable file", read_only_immutable),
+READ_ONLY = [  # name, how, mounts
+    ("a file of mode 0444 for an unprivileged user", read_only_unprivileged, False),
+    ("a file on a read-only bind mount", read_only_bind_mount, True),
+    ("an immutable file", read_only_immutable, False),
 ]
 
 
@@ -336,12 +335,13 @@ def main():
         test_ctrl_z_suspends_with_the_terminal_restored_and_fg_redraws,
         test_a_save_into_a_full_file_system_reports_the_error_and_keeps_the_edit,
     ]
-    for name, make in READ_ONLY:
+    for name, make, mounts in READ_ONLY:
         def case(name=name, make=make):
             check_read_only_file_reports_at_save(name, make)
         case.__name__ = "test_saving_%s_reports_it" % name.replace(" ", "_")
-        cases.append(case)
+        cases.append(in_mount_namespace(case) if mounts else case)
 
+    cases = selected(cases)
     failed, skipped = 0, []
     for t in cases:
         try:

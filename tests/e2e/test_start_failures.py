@@ -57,6 +57,7 @@ def test_a_terminal_type_curses_cannot_use_is_reported_and_ends_with_status_1():
         assert os.WEXITSTATUS(status) == 1, "TERM=%s: status %d" % (term, os.WEXITSTATUS(status))
         assert "terminate called" not in text, "TERM=%s: an uncaught exception:\n%s" % (term, text)
         assert "q4edit" in text and reason in text, "TERM=%s: no reason given:\n%s" % (term, text)
+        assert '"%s"' % term in text, "TERM=%s: the message does not name the type:\n%s" % (term, text)
         assert "\x1b" not in text, "TERM=%s: escape sequences on the terminal: %r" % (term, text)
 
 

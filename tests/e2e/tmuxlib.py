@@ -1,13 +1,16 @@
 """Drives a program in a private tmux server, the way a user sees it.
 
 Each Session uses its own tmux socket, so end-to-end tests can run in parallel;
-every process a session started is ended by the time the test program exits.
+the sockets live in a folder of the test program's own (tmux leaves a socket
+behind after kill-server), which goes when the program exits, as does every
+process a session started.
 A test that needs a facility this machine lacks (tmux, a terminfo entry, a Python
 module) raises Skipped naming the Debian package; the test program then exits with
 77, which CTest reports as skipped.
 """
 import atexit
 import contextlib
+import functools
 import importlib.util
 import os
 import shutil
@@ -32,7 +35,10 @@ Q4DEMO = os.path.join(BUILD_DIR, "q4demo")
 _open_sessions = set()
 _outliving = []  # (pid, start time) of every process that ran in a closed session
 _STATUS_DIR = tempfile.mkdtemp(prefix="q4e2e-status-")
-_work_directories = [_STATUS_DIR]
+# tmux -L puts its sockets below TMUX_TMPDIR, for this program and every tmux it starts.
+_SOCKET_DIR = tempfile.mkdtemp(prefix="q4e2e-tmux-")
+os.environ["TMUX_TMPDIR"] = _SOCKET_DIR
+_work_directories = [_STATUS_DIR, _SOCKET_DIR]
 
 
 def work_directory(prefix):
@@ -51,15 +57,55 @@ def _end_everything():
         shutil.rmtree(path, ignore_errors=True)
 
 
+# A user and a mount namespace of their own, where an ordinary user may mount:
+# the user keeps its uid, and the mounts are seen by the test and what it starts only.
+_UNSHARE = ["unshare", "--user", "--map-current-user", "--keep-caps", "--mount"]
+_IN_NAMESPACE = "Q4_E2E_MOUNT_NAMESPACE"
+
+
+def may_mount():
+    return os.geteuid() == 0 or os.environ.get(_IN_NAMESPACE) == "1"
+
+
+def needs_root(what):
+    """Skipped for what only root may do (no namespace lends it), saying so."""
+    if os.geteuid() != 0:
+        raise Skipped("needs root: %s; this runs as uid %d (make test as root runs it)" % (what, os.geteuid()))
+
+
+def in_mount_namespace(test):
+    """A test that mounts: as an ordinary user it runs again, alone, in a user and
+    mount namespace of its own (unshare, util-linux) where the kernel allows it."""
+    @functools.wraps(test)
+    def run():
+        if may_mount():
+            return test()
+        if shutil.which("unshare") is None:
+            raise Skipped("needs root: mounting as an ordinary user needs unshare (apt-get install util-linux)")
+        probe = subprocess.run(_UNSHARE + ["true"], capture_output=True, text=True)
+        if probe.returncode != 0:
+            raise Skipped("needs root: this kernel lends no user namespace to mount in (%s)"
+                          % probe.stderr.strip())
+        done = subprocess.run(_UNSHARE + [sys.executable, os.path.abspath(sys.argv[0]), "--only", test.__name__],
+                              env=dict(os.environ, **{_IN_NAMESPACE: "1"}), capture_output=True, text=True)
+        output = done.stdout + done.stderr
+        if done.returncode == SKIP:
+            reasons = [ln.split(": ", 1)[-1] for ln in output.splitlines() if ln.startswith("SKIPPED")]
+            raise Skipped("; ".join(reasons) or "skipped in its namespace")
+        if done.returncode != 0:
+            raise AssertionError("in its own mount namespace:\n" + output)
+    return run
+
+
 @contextlib.contextmanager
 def full_file_system(parent, place_file):
-    """A 64 KiB tmpfs in a new folder below `parent` (root only, else Skipped):
-    place_file(mount_point) puts a file there and returns (path, offset); the page
-    of that offset becomes a hole, and the rest of the file system is filled, so
-    that writing there fails with ENOSPC. Yields the path and the filler's path;
-    unmounted at the end."""
-    if os.geteuid() != 0:
-        raise Skipped("a full file system needs root (mount); this runs as uid %d" % os.geteuid())
+    """A 64 KiB tmpfs in a new folder below `parent` (root, or a mount namespace, see
+    in_mount_namespace): place_file(mount_point) puts a file there and returns (path,
+    offset); the page of that offset becomes a hole, and the rest of the file system
+    is filled, so that writing there fails with ENOSPC. Yields the path and the
+    filler's path; unmounted at the end."""
+    if not may_mount():
+        raise Skipped("needs root: a full file system is mounted (run the test through in_mount_namespace)")
     if shutil.which("fallocate") is None:
         raise Skipped("fallocate (util-linux) is missing to make a hole in the file")
     mount_point = tempfile.mkdtemp(dir=parent)
@@ -316,11 +362,19 @@ def shlex_quote(s):
     return shlex.quote(str(s))
 
 
+def selected(tests):
+    """The tests to run: all, or the one that `--only NAME` names (see in_mount_namespace)."""
+    if "--only" in sys.argv[1:-1]:
+        name = sys.argv[sys.argv.index("--only") + 1]
+        return [t for t in tests if t.__name__ == name]
+    return list(tests)
+
+
 def run_tests(tests, skipped=()):
     """Runs test functions, prints a line each; exits 1 on any failure, else 77 when
     a case was skipped (here or in `skipped`: reasons found before), else 0."""
     failed, skipped = 0, list(skipped)
-    for t in tests:
+    for t in selected(tests):
         try:
             t()
             print("PASS", t.__name__)

@@ -1,8 +1,11 @@
 // The command loop driven by keys, the way a user works the menu bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/file_commands.h"
 #include "shell_fixture.h"
+#include "support/screen_text.h"
 
 namespace q4::testing {
 namespace {
@@ -42,6 +45,49 @@ TEST_F(ShellTest, EveryEditEntryChosenByItsHotLetterRunsTheCommandOfItsOwnLine) 
     terminal_.quit();
     commandLoop(*app_, menus_);
     EXPECT_EQ(ran_, expected);
+}
+
+// Row 25 of each presented screen, a row shown again after another left out.
+std::vector<std::string> statusRows(const ScriptedTerminal& terminal) {
+    std::vector<std::string> rows;
+    for (const Screen& screen : terminal.screens()) {
+        std::string row = test::textOf(screen, 25, 1, Screen::cols);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        if (rows.empty() || rows.back() != row) rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ShellTest, ARefusedEntryKeepsItsGuardAndTheStatusLineSaysWhatIsMissingUntilTheNextKey) {
+    const std::string noGame = " Zuerst einen Spielstand öffnen: Datei / Öffnen";
+    const std::string idle = " Keine Datei geöffnet - F10 oder Alt+Buchstabe öffnet das Menü";
+    startApp();
+    terminal_.pause().alt('e').key(key::enter).pause();  // "Charakter Werte"
+    terminal_.alt('d').pause().type("s").pause();        // "Speichern"
+    terminal_.alt('d').key(key::escape).pause().quit();
+    commandLoop(*app_, menus_);
+    EXPECT_TRUE(ran_.empty());
+    EXPECT_EQ(terminal_.bells(), 2);
+    // The notice again after the second refusal, and the usual line from the next key on.
+    EXPECT_EQ(statusRows(terminal_), (std::vector<std::string>{idle, noGame, idle, noGame, idle}));
+}
+
+TEST_F(ShellTest, WithAGameOpenARefusedEntryNamesTheMissingCharacterOrSpells) {
+    startApp();
+    ASSERT_TRUE(openSavedGame(
+        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 5))));
+    terminal_.pause().alt('e').key(key::enter).pause();  // "Charakter Werte", nobody chosen
+    terminal_.alt('p').key(key::enter).pause();          // Alrik, who casts no spells
+    terminal_.alt('e').type("s").pause().quit();         // "Sprüche"
+    commandLoop(*app_, menus_);
+    EXPECT_TRUE(ran_.empty());
+    EXPECT_EQ(terminal_.bells(), 2);
+    const std::vector<std::string> rows = statusRows(terminal_);
+    const auto shown = [&rows](const std::string& text) {
+        return std::find(rows.begin(), rows.end(), text) != rows.end();
+    };
+    EXPECT_TRUE(shown(" Zuerst eine Person wählen: Menü \"Person 1-10\" oder \"Person 11-20\""));
+    EXPECT_TRUE(shown(" Diese Person zaubert nicht: ihre Klasse hat keine Sprüche"));
 }
 
 TEST_F(ShellTest, BeforeAGameIsOpenTheRosterMenusHoldOnlyASeparatorThatCannotBeChosen) {

@@ -96,7 +96,7 @@ class ShellTest : public ::testing::Test {
     }
 
     bool choose(int menuNumber, int entryNumber) {
-        return dispatch(*app_, menus_, MenuChoice{menuNumber, entryNumber});
+        return !dispatch(*app_, menus_, MenuChoice{menuNumber, entryNumber}).endsProgram;
     }
 
     // Which "Editieren" entries run in the current state.

@@ -1,7 +1,10 @@
 #pragma once
-// The names of the keys, quest items, skills and spells as the dialogs show
-// them, written out by hand in UTF-8 and in list order: what the tests compare
-// the program's own tables and screens against.
+// The names of the keys, quest items, skills and spells as the game's own
+// dialogs show them, copied by hand letter for letter (the game's spellings
+// kept, "Yakstein des öffnens" included), in UTF-8 and in list order. Never
+// derived from src/names or the field catalogue: it is the oracle the tests
+// compare the program's tables and screens against, so a table that drifts
+// from the game shows as a difference.
 #include <array>
 
 namespace q4::test {

@@ -145,6 +145,32 @@ TEST(ScreenWriter, WithoutUtf8BoxesUseTheLineDrawingSetAndLettersArePlain) {
     EXPECT_EQ(plain.update(), "\x1b[2;1H+-|");
 }
 
+TEST(ScreenWriter, WithoutUtf8ShadowBlocksUseTheNearestBlockOrStippleOfTheSet) {
+    TerminalCodes c = xtermCodes();
+    c.utf8 = false;
+    struct Case {
+        const char* what;
+        std::array<char, 15> set;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a solid block",
+         {0, 'x', 'q', 'l', 'k', 'm', 'j', 't', 'u', 'w', 'v', 'n', 'h', 'a', '0'},
+         "\x1b(0000\x1b(B"},
+        {"only a stipple (xterm)",
+         {0, 'x', 'q', 'l', 'k', 'm', 'j', 't', 'u', 'w', 'v', 'n', 0, 'a', 0},
+         "\x1b(0aaa\x1b(B"},
+        {"no block and no stipple", {0, 'x', 'q'}, "###"},
+    };
+    for (const Case& k : cases) {
+        c.lineDrawing = k.set;
+        Fixture f(c);
+        f.screen.put(2, 1, toCp437("▄▀█"), 0x30);
+        f.screen.put(2, 4, "x", 0x30);
+        EXPECT_EQ(f.update(), std::string("\x1b[2;1H") + k.shown + "x") << k.what;
+    }
+}
+
 TEST(ScreenWriter, CursorIsPlacedAndShownOnlyWhenVisible) {
     Fixture f;
     f.screen.cursor = {7, 12, true};
@@ -182,7 +208,7 @@ TEST(ScreenWriter, TheGreyPaletteResendsOnlyCellsInItsColours) {
 
 TEST(ScreenWriter, NoticeClearsAndAForgottenTerminalIsRepaintedFully) {
     Fixture f;
-    EXPECT_EQ(f.writer.notice("zu klein", 5), "\x1b(B\x1b[m\x1b[H\x1b[2Jzu kl");
+    EXPECT_EQ(f.writer.notice("zu klein", 24, 5), "\x1b(B\x1b[m\x1b[H\x1b[2Jzu\x1b[2;1Hklein");
     const std::string all = f.update();
     EXPECT_NE(all.find("\x1b[80X"), std::string::npos);  // every row drawn again
     EXPECT_EQ(f.update(), "");

@@ -73,5 +73,28 @@ TEST(LineDrawing, FrameCharactersHaveTheirShapes) {
     }
 }
 
+TEST(TerminalLayout, TheNoticeIsWrappedToTheWindowAtWordsAndLineEnds) {
+    struct Case {
+        const char* text;
+        int cols;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"zu klein", 80, {"zu klein"}},
+        {"zu klein", 8, {"zu klein"}},
+        {"zu klein", 5, {"zu", "klein"}},
+        {"zu klein", 3, {"zu", "kle"}},  // a word wider than the window is cut
+        {"eins\nzwei drei", 80, {"eins", "zwei drei"}},
+        {"eins\nzwei drei", 6, {"eins", "zwei", "drei"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrappedLines(c.text, c.cols), c.lines) << c.text << c.cols;
+    // The size needed and the way out fit a window of 40 columns, on lines of their own.
+    for (const std::string& line : wrappedLines(windowTooSmallNotice, 40))
+        EXPECT_LE(line.size(), 40u);
+    EXPECT_EQ(wrappedLines(windowTooSmallNotice, 80).back(),
+              "Strg+C beendet q4edit, ohne zu speichern.");
+}
+
 }  // namespace
 }  // namespace q4

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "terminal/terminal_scripted.h"
-#include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {

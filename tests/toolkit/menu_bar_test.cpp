@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "terminal/terminal_scripted.h"
-#include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {
@@ -155,6 +155,13 @@ TEST(MenuBar, EnterHotLetterAndClickChooseTheSameEntry) {
         {"umlaut hot key", [](ScriptedTerminal& t) { t.key(key::f10).typeUtf8("ö"); }, 1, 1},
         {"upper-case umlaut", [](ScriptedTerminal& t) { t.key(key::f10).typeUtf8("Ö"); }, 1, 1},
         {"plain title letter", [](ScriptedTerminal& t) { t.type("e").type("g"); }, 4, 12},
+        // No other entry of "Datei" has O, so "Öffnen" answers to it; "Editieren"
+        // has "Accessoires", which keeps a, so "Gegenstände" does not get it.
+        {"o for Ö", [](ScriptedTerminal& t) { t.key(key::f10).type("o"); }, 1, 1},
+        {"O for Ö", [](ScriptedTerminal& t) { t.key(key::f10).type("O"); }, 1, 1},
+        {"Alt+O for Ö", [](ScriptedTerminal& t) { t.alt('d').alt('o'); }, 1, 1},
+        {"a stays Accessoires", [](ScriptedTerminal& t) { t.alt('e').type("a"); }, 4, 7},
+        {"ä is Gegenstände", [](ScriptedTerminal& t) { t.alt('e').typeUtf8("ä"); }, 4, 16},
         {"Up skips the separator",
          [](ScriptedTerminal& t) {
              t.alt('e').keys({key::end, key::up, key::up, key::up, key::up, key::up, key::enter});

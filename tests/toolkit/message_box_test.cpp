@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "terminal/terminal_scripted.h"
-#include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {

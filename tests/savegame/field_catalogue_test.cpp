@@ -1,5 +1,7 @@
 // Field positions and encodings, checked against the documented layout written
 // out here by hand (not taken from the field catalogue under test).
+#include "savegame/field_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "savegame/field_catalogue.h"
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
 

@@ -180,8 +180,7 @@ TEST_F(PosixFileDialogTest, AnEntryFarBeyondTheFirst200IsListedAndChosen) {
 TEST_F(PosixFileDialogTest, AHiddenFileShowsH) {
     FileDialogState state;
     state.nativeDirectory = dir.path() + "/";
-    state.fileNames[0] = ".versteckt.sav";
-    state.nativeFileNames = {".versteckt.sav"};
+    state.fileNames.add(".versteckt.sav", ".versteckt.sav");
     state.fileCount = 1;
     EXPECT_EQ(informationLine(state, files).substr(47, 4), "H...");
 }

@@ -1,10 +1,11 @@
 // The item editors driven through a scripted terminal: keys in, model and screen out.
+#include "items/item_editors.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "items/item_editors.h"
 #include "savegame/party_model.h"
 #include "screen/cp437.h"
 #include "terminal/terminal_scripted.h"

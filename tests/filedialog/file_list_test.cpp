@@ -1,20 +1,18 @@
+#include "filedialog/file_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dos_fixture.h"
-#include "filedialog/file_list.h"
 
 namespace q4 {
 namespace {
 
-std::vector<std::string> entries(const std::vector<std::string>& list) {
+std::vector<std::string> entries(const EntryList& list) {
     std::vector<std::string> shown;
-    for (const std::string& entry : list) {
-        if (entry.empty()) break;
-        shown.push_back(entry);
-    }
+    for (std::size_t i = 0; !list[i].empty(); ++i) shown.emplace_back(list[i]);
     return shown;
 }
 
@@ -112,7 +110,7 @@ TEST(ListRefresh, ListsTheFirst200FilesTheDirectoryReturnsThenSortsThem) {
     FileDialogState state = stateFor("C:\\VIELE\\*.SAV");
     ASSERT_TRUE(refreshLists(state, *fs));
     EXPECT_EQ(state.fileCount, 200);
-    EXPECT_EQ(state.fileNames.front(), "F1050.SAV");
+    EXPECT_EQ(state.fileNames[0], "F1050.SAV");
     EXPECT_EQ(state.fileNames[199], "F1249.SAV");
     EXPECT_EQ(state.fileNames[200], "");
 }

@@ -1,5 +1,7 @@
 // Every key string that the terminfo entries of the terminals people use name
 // decodes to its PC key, read from this machine's terminfo database.
+#include "terminal/terminal_curses.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "terminal/key_decoder.h"
-#include "terminal/terminal_curses.h"
 
 namespace q4 {
 namespace {

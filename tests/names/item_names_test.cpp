@@ -1,3 +1,5 @@
+#include "names/item_names.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "names/item_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
 

@@ -1,5 +1,7 @@
 // import writes like "Speichern": through the same open checks and save path,
 // and nothing at all when the document, the file or the disk says no.
+#include "cli/commands.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "cli/commands.h"
 #include "cli_fixtures.h"
 #include "support/temp_directory.h"
 

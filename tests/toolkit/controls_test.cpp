@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "terminal/terminal_scripted.h"
-#include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {
@@ -260,6 +260,33 @@ TEST(HotKeys, WithAndWithoutAltUmlautsIncluded) {
         c.script(d.term);
         EXPECT_EQ(d.run(), c.control) << c.what;
         EXPECT_EQ(d.tk.lastKey(), c.last) << c.what;
+    }
+}
+
+// For keyboards without umlauts: Ü answers to u too, since no other control has
+// U; the Ok of the dialog above keeps o for itself (see the cases before).
+TEST(HotKeys, AnUmlautAlsoAnswersToItsPlainLetterWhereNoOtherControlHasIt) {
+    struct Case {
+        const char* what;
+        Script script;
+        int control;
+    };
+    const Case cases[] = {
+        {"Alt+U in the field", [](ScriptedTerminal& t) { t.alt('u'); }, 3},
+        {"u on a button", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("u"); }, 3},
+        {"U on a button", [](ScriptedTerminal& t) { t.key(key::shiftTab).type("U"); }, 3},
+        {"u in the field is typed", [](ScriptedTerminal& t) { t.type("u").key(key::enter); }, 1},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDialog d;
+        std::string text = "abc";
+        d.tk.openDialog(2, 2, 8, 40, " Test ", 1);
+        d.tk.addTextField(1, 2, "^Name", 1, 10, 10, text);  // 1
+        d.tk.addButton(5, 5, " ^Abbruch ");                 // 2
+        d.tk.addButton(5, 20, cp(" ^Übernehmen "));         // 3
+        c.script(d.term);
+        EXPECT_EQ(d.tk.runDialog(), c.control) << c.what;
+        EXPECT_EQ(d.tk.lastKey(), key::enter) << c.what;
     }
 }
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "terminal/terminal_scripted.h"
-#include "toolkit/test_support.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_harness.h"
 
 namespace q4 {
 namespace {

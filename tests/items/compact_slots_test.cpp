@@ -1,8 +1,8 @@
+#include "items/compact_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "items/compact_slots.h"
 
 namespace q4 {
 namespace {
