@@ -2,14 +2,16 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8437
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 5
 # Debian's python3-pyte belongs to the system interpreter
 PYTHON     ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
-export BUILD ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS
+export BUILD ASAN_BUILD FUZZ_BUILD WEB_BUILD JOBS FUZZ_SECONDS
 
-.PHONY: all build run test test-release test-asan fuzz fuzz-smoke format-check demo check-deps \
-        clean install package bench
+.PHONY: all build run test test-release test-web test-asan fuzz fuzz-smoke format-check demo check-deps \
+        clean install package bench web web-site
 
 all: build
 
@@ -32,13 +34,17 @@ run: demo
 
 # Every stage runs even when one before it failed; one summary at the end.
 test:
-	@./tools/test_stages.sh release asan fuzz format
+	@./tools/test_stages.sh release web asan fuzz format
 
 test-release:
 	@./tools/test_stages.sh release
 
 test-asan:
 	@./tools/test_stages.sh asan
+
+# Needs the release build of test-release (the terminal side of the shared scenarios).
+test-web:
+	@./tools/test_stages.sh web
 
 fuzz-smoke:
 	@./tools/test_stages.sh fuzz
@@ -53,13 +59,23 @@ fuzz:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Start-up, bytes per key, Esc, exit, memory and idle wake-ups beside `dialog --menu`;
-# bench/README.md says how to read the table.
+# Start-up, bytes per key, Esc, exit, memory and idle wake-ups beside `dialog --menu`,
+# and the web page's rows in headless Chromium (built first; without emscripten the
+# rows say so); bench/README.md says how to read the table.
 bench: build
+	@if command -v emcmake >/dev/null 2>&1; then ./tools/build_web.sh $(WEB_BUILD) >/dev/null; fi
 	$(PYTHON) bench/run.py --build $(BUILD)
+
+# The browser version: the site in $(WEB_BUILD)/site, served on this machine only.
+web-site:
+	@./tools/build_web.sh $(WEB_BUILD) >/dev/null
+
+web: web-site
+	@echo "q4edit im Browser: http://127.0.0.1:$(WEB_PORT)/ (Ende mit Strg+C)"
+	cd $(WEB_BUILD)/site && $(PYTHON) -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -29,6 +29,7 @@ except ImportError:
 
 from ptyproc import PtyProcess  # noqa: E402
 from least import changed_cells, minimum_update_bytes  # noqa: E402
+import web  # noqa: E402 - the web page's rows, measured in headless Chromium
 
 ESC = b"\x1b"
 
@@ -353,7 +354,7 @@ def main():
         scripts = script_commands(subjects["q4edit"].argv[0], work, args.runs)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = table(starts, q4s, dls, args.runs, args.idle, scripts)
+    text = table(starts, q4s, dls, args.runs, args.idle, scripts) + web.rows(os.path.abspath(args.build))
     print(text)
     if args.update_readme:
         update_readme(text)

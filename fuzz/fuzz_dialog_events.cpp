@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int row = 0, col = 0;
     // The first byte picks the settings, so both schemes and both list modes are fuzzed.
     const std::uint8_t settings = size > 0 ? data[0] : 0;
-    tk.setDialogPalette(settings & 1 ? 6 : 1);
-    tk.setWindowShadow(settings & 2 ? 0 : 2);
+    tk.setDialogPalette(settings & 1 ? DialogPalette::shadowedButtons : DialogPalette::plain);
+    tk.setWindowShadow(settings & 2 ? WindowShadow::none : WindowShadow::rightAndBelow);
     tk.setListHeight(3);
     tk.setFieldWidthLimit(8);
-    tk.openDialog(row, col, 14, 50, " Fuzz ", 1);
+    tk.openDialog(row, col, 14, 50, " Fuzz ", WindowFrame::framed);
     tk.setListMoveEndsRun((settings & 4) != 0);
     tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);
     tk.addTextField(2, 2, "^Text", 2, 10, 20, text);

@@ -3,10 +3,11 @@
 # of all of them comes at the end, and the exit status is 1 if any failed.
 # A stage or test that cannot run here (a missing package) counts as skipped, and
 # under CI=true as failed: CI must never pass on a skip.
-# Usage: tools/test_stages.sh STAGE... (release asan fuzz format)
+# Usage: tools/test_stages.sh STAGE... (release web asan fuzz format)
 BUILD=${BUILD:-build}
 ASAN_BUILD=${ASAN_BUILD:-build-asan}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+WEB_BUILD=${WEB_BUILD:-build-web}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 logs=$(mktemp -d)
@@ -113,6 +114,36 @@ run_script() {
   esac
 }
 
+# The web page, built into $WEB_BUILD, in headless Chromium; the terminal side of
+# its scenarios comes from the release build. Every process the tests start
+# carries a mark in its environment, so one left running is found and ended.
+stage_web() {
+  title="web page in headless Chromium"
+  $deps_ok || { result=failed detail="packages missing (see above)"; return; }
+  [ -x "$BUILD/programs/scenario_screens" ] ||
+    { result=failed detail="needs the release build with tests ($BUILD): run the release stage first"; return; }
+  if ! command -v emcmake >/dev/null 2>&1; then
+    result=skipped detail="emcmake is not installed (apt-get install emscripten)"; return
+  fi
+  ./tools/build_web.sh "$WEB_BUILD" || { result=failed detail="the page's build failed"; return; }
+  mark="Q4_WEB_TESTS=$$"
+  python=python3; [ -x /usr/bin/python3 ] && python=/usr/bin/python3  # Debian's selenium
+  run_script env "$mark" Q4_BUILD_DIR="$BUILD" Q4_WEB_SITE="$WEB_BUILD/site" \
+    "$python" tests/web/test_browser.py
+  left=""
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "$mark" &&
+      left="$left${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)
+"
+  done
+  if [ -n "$left" ]; then
+    printf '%s' "$left" | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
+    notes="$(printf '%s' "$left" | sed 's/^/             left running: /')
+"
+    result=failed detail="$detail; $(printf '%s' "$left" | grep -c .) processes were left running"
+  fi
+}
+
 stage_fuzz() {
   title="fuzz smoke (${FUZZ_SECONDS} s a target)"
   CI= run_script ./tools/fuzz.sh "$FUZZ_BUILD" "$FUZZ_SECONDS"
@@ -132,8 +163,8 @@ if [ "$(id -u)" != 0 ]; then
 fi
 for stage in "$@"; do
   case $stage in
-    release | asan | fuzz | format) ;;
-    *) echo "usage: $0 STAGE... (release asan fuzz format)" >&2; exit 2 ;;
+    release | web | asan | fuzz | format) ;;
+    *) echo "usage: $0 STAGE... (release web asan fuzz format)" >&2; exit 2 ;;
   esac
   echo "== $stage"
   notes=""

@@ -76,15 +76,6 @@ ByteSource wholeFile(LoadedGame& game) {
     };
 }
 
-std::string problemLines(const Problems& problems) {
-    std::string text;
-    for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
-                escaped(problem.text) + "\n";
-    }
-    return text;
-}
-
 int refuse(Output& output, const std::string& documentName, const Problems& problems) {
     output.err += forTerminal("q4edit: " + escaped(documentName) +
                                   ": Das Dokument wird nicht angewandt, es wurde nichts "
@@ -176,9 +167,7 @@ int importText(const std::string& file, const std::string& documentName,
     // Every problem at once: the repeated keys the reader found and the rest.
     PartyModel changed = model;
     Problems problems = std::move(read.problems);
-    for (Problem& problem : applyDocument(*read.document, changed)) {
-        problems.push_back(std::move(problem));
-    }
+    problems.append(applyDocument(*read.document, changed));
     if (!problems.empty()) return refuse(output, shownName, problems);
     if (dryRun) {
         output.out += forTerminal(differencesText(fieldChanges(model, changed), OtherBytes{}),

@@ -21,7 +21,7 @@ constexpr FieldRange slotRange{1, layout::characterCount};
 constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
 
 std::string shown(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted(value);
 }
 
 std::string rangeText(const FieldRange& range) {

@@ -156,9 +156,7 @@ const std::vector<std::string>& flagNames(const Field& field, const PartyModel& 
 }
 
 bool flagHeld(const Field& field, std::int64_t value) {
-    const bool countsFromOne =
-        field.names == NameTableId::skills || field.names == NameTableId::spellsOfClass;
-    return countsFromOne ? value >= 1 : value == 1;
+    return isHeld(value, field.held);
 }
 
 std::vector<int> flagsNamed(const std::vector<std::string>& names, std::string_view text) {

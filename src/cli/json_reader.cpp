@@ -1,34 +1,23 @@
 #include "cli/json_reader.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace q4::cli {
 
-std::string childPath(const std::string& path, const std::string& key) {
-    std::string escapedKey;
-    for (char c : key) {
-        if (c == '~') {
-            escapedKey += "~0";
-        } else if (c == '/') {
-            escapedKey += "~1";
-        } else {
-            escapedKey += c;
-        }
-    }
-    return path + "/" + escapedKey;
-}
-
-std::string childPath(const std::string& path, std::size_t index) {
-    return path + "/" + std::to_string(index);
-}
-
 namespace {
 
 // Builds the document from the parser's events, so that a repeated key, too
 // deep a nesting and the place of a syntax error can be told.
+//
+// An object's own lookup goes through its keys one by one, which makes an
+// object of many keys quadratic. So every key is appended as it comes, and
+// when the object ends its keys are sorted once to find the repeated ones:
+// the first of a key counts, the later ones are taken out and reported, in
+// the order the keys stood in the document.
 class StrictBuilder : public nlohmann::json_sax<Json> {
   public:
     explicit StrictBuilder(std::string_view text) : text_(text) {}
@@ -43,18 +32,15 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 
     bool start_object(std::size_t) override { return open(Json::object()); }
     bool start_array(std::size_t) override { return open(Json::array()); }
-    bool end_object() override { return close(); }
+    bool end_object() override {
+        takeOutRepeatedKeys(frames_.size() - 1);
+        return close();
+    }
     bool end_array() override { return close(); }
 
     bool key(string_t& key) override {
-        Frame& frame = frames_.back();
-        frame.key = key;
-        if (frame.value->contains(key)) {
-            problems_.push_back({childPath(frame.path, key), "Schlüssel kommt doppelt vor"});
-            frame.duplicate = true;
-        } else {
-            frame.duplicate = false;
-        }
+        frames_.back().key = std::move(key);
+        keyOrder_.push_back(keysSeen_++);
         return true;
     }
 
@@ -64,33 +50,65 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
         const std::string what = std::string(error.what()).find("UTF-8") != std::string::npos
                                      ? "ungültiges UTF-8"
                                      : "kein gültiges JSON";
-        problems_.push_back({currentPath(), what + " (" + where + ")"});
-        failed_ = true;
+        fail(what + " (" + where + ")");
         return false;
+    }
+
+    // Bytes after a complete document are no JSON (the parser reports any
+    // others itself); offset counts from 0.
+    void trailingBytesAt(std::size_t offset) {
+        if (!failed_) fail("kein gültiges JSON (" + placeOf(offset + 1) + ")");
     }
 
     ReadDocument result() && {
         ReadDocument read;
         if (!failed_ && root_) read.document = std::move(*root_);
-        read.problems = std::move(problems_);
+        std::sort_heap(firstProblems_.begin(), firstProblems_.end());
+        for (OrderedProblem& problem : firstProblems_) {
+            read.problems.push_back(std::move(problem.problem));
+        }
+        read.problems.addUnlisted(problemsFound_ - firstProblems_.size());
         return read;
     }
 
   private:
     struct Frame {
         Json* value;
-        std::string path;
-        std::string key;
-        bool duplicate = false;
+        std::string key;           // in an object: of the value that comes now
+        std::size_t firstKey = 0;  // where this object's keys begin in keyOrder_
     };
 
-    // Where the next value of the innermost container goes.
-    std::string currentPath() const {
-        if (frames_.empty()) return "";
-        const Frame& frame = frames_.back();
-        if (frame.value->is_object()) return childPath(frame.path, frame.key);
-        return childPath(frame.path, frame.value->size());
+    // A problem with the place of its key among all keys of the document.
+    struct OrderedProblem {
+        std::uint64_t order;
+        Problem problem;
+        bool operator<(const OrderedProblem& other) const { return order < other.order; }
+    };
+
+    using Entries = Json::object_t::Container;
+
+    static Entries& entriesOf(Json& object) {
+        return static_cast<Entries&>(object.get_ref<Json::object_t&>());
     }
+
+    // The place of the container of frame `depth` (of frames_.size(): of the
+    // next value), made only when a problem needs it: the path of every
+    // container would cost more than the reading.
+    std::string pathOf(std::size_t depth) const {
+        std::string path;
+        for (std::size_t i = 0; i < depth; ++i) {
+            const Frame& frame = frames_[i];
+            const bool next = i + 1 == frames_.size();  // no child open yet
+            if (frame.value->is_object()) {
+                path = childPath(path, frame.key);
+            } else {
+                path = childPath(path, frame.value->size() - (next ? 0 : 1));
+            }
+        }
+        return path;
+    }
+
+    std::string currentPath() const { return pathOf(frames_.size()); }
 
     Json* place(Json value) {
         if (frames_.empty()) {
@@ -102,9 +120,7 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             frame.value->push_back(std::move(value));
             return &frame.value->back();
         }
-        Json& slot = (*frame.value)[frame.key];
-        if (!frame.duplicate) slot = std::move(value);  // the first of two keys counts
-        return frame.duplicate ? &discarded_.emplace_back(std::move(value)) : &slot;
+        return &entriesOf(*frame.value).emplace_back(frame.key, std::move(value)).second;
     }
 
     bool put(Json value) {
@@ -114,21 +130,79 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 
     bool open(Json container) {
         if (static_cast<int>(frames_.size()) >= documentDepthLimit) {
-            problems_.push_back({currentPath(), "zu tief verschachtelt (mehr als " +
-                                                    std::to_string(documentDepthLimit) +
-                                                    " Ebenen)"});
-            failed_ = true;
+            fail("zu tief verschachtelt (mehr als " + std::to_string(documentDepthLimit) +
+                 " Ebenen)");
             return false;
         }
-        std::string path = currentPath();
         Json* value = place(std::move(container));
-        frames_.push_back(Frame{value, std::move(path), {}, false});
+        frames_.push_back(Frame{value, {}, keyOrder_.size()});
         return true;
     }
 
     bool close() {
+        keyOrder_.resize(frames_.back().firstKey);
         frames_.pop_back();
         return true;
+    }
+
+    void takeOutRepeatedKeys(std::size_t depth) {
+        const Frame& frame = frames_[depth];
+        Entries& entries = entriesOf(*frame.value);
+        if (entries.size() < 2) return;
+        sorted_.resize(entries.size());
+        for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+        std::sort(sorted_.begin(), sorted_.end(), [&](std::size_t a, std::size_t b) {
+            const int order = entries[a].first.compare(entries[b].first);
+            return order < 0 || (order == 0 && a < b);
+        });
+        std::vector<bool> repeated(entries.size(), false);
+        bool any = false;
+        for (std::size_t i = 1; i < sorted_.size(); ++i) {
+            if (entries[sorted_[i]].first == entries[sorted_[i - 1]].first) {
+                repeated[sorted_[i]] = true;
+                any = true;
+            }
+        }
+        if (!any) return;
+        Entries kept;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (repeated[i]) {
+                report(keyOrder_[frame.firstKey + i], [&] {
+                    return Problem{childPath(pathOf(depth), entries[i].first),
+                                   "Schlüssel kommt doppelt vor"};
+                });
+            } else {
+                kept.emplace_back(std::move(entries[i]));
+            }
+        }
+        entries = std::move(kept);
+    }
+
+    // Keeps the problem if it is among the first of the document; `make`
+    // builds its text only then.
+    template <class Make>
+    void report(std::uint64_t order, Make make) {
+        ++problemsFound_;
+        if (firstProblems_.size() == Problems::keptProblems) {
+            if (!(order < firstProblems_.front().order)) return;
+            std::pop_heap(firstProblems_.begin(), firstProblems_.end());
+            firstProblems_.pop_back();
+        }
+        firstProblems_.push_back({order, make()});
+        std::push_heap(firstProblems_.begin(), firstProblems_.end());
+    }
+
+    // The document is no document; the repeated keys of the objects still
+    // open were found before the fault and come first. Taking a key out moves
+    // the entries of its object, so the innermost objects go first and the
+    // fault's place is taken before.
+    void fail(std::string text) {
+        std::string path = currentPath();
+        for (std::size_t depth = frames_.size(); depth-- > 0;) {
+            if (frames_[depth].value->is_object()) takeOutRepeatedKeys(depth);
+        }
+        report(keysSeen_, [&] { return Problem{std::move(path), std::move(text)}; });
+        failed_ = true;
     }
 
     std::string placeOf(std::size_t position) const {
@@ -148,8 +222,12 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     std::string_view text_;
     std::unique_ptr<Json> root_;
     std::vector<Frame> frames_;
-    std::deque<Json> discarded_;  // values of repeated keys; a deque keeps them in place
-    Problems problems_;
+    // The place of each key of the open objects among all keys, innermost last.
+    std::vector<std::uint64_t> keyOrder_;
+    std::uint64_t keysSeen_ = 0;
+    std::vector<std::size_t> sorted_;            // reused by every object
+    std::vector<OrderedProblem> firstProblems_;  // a heap, the latest on top
+    std::size_t problemsFound_ = 0;
     bool failed_ = false;
 };
 
@@ -157,11 +235,19 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 
 ReadDocument readDocument(std::string_view text) {
     if (text.size() > documentSizeLimit) {
-        return ReadDocument{std::nullopt,
-                            {{"", "das Dokument ist größer als 16 MiB und wird nicht gelesen"}}};
+        ReadDocument tooLarge;
+        tooLarge.problems.push_back(
+            {"", "das Dokument ist größer als 16 MiB und wird nicht gelesen"});
+        return tooLarge;
     }
     StrictBuilder builder(text);
     Json::sax_parse(text.begin(), text.end(), &builder);
+    // The parser takes a NUL for the end of its input: a document that seems
+    // to end at one ends at the text's end or not at all.
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        builder.trailingBytesAt(
+            static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    }
     return std::move(builder).result();
 }
 

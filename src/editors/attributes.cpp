@@ -7,7 +7,7 @@ namespace q4 {
 namespace {
 
 // Row 9 stays empty so that "Stufe" stands apart from the seven attributes.
-constexpr PairRow attributeRows[] = {
+constexpr PairEditorRow attributeRows[] = {
     {"kraft", 2}, {"intellekt", 3},   {"persoenlichkeit", 4}, {"ausdauer", 5},
     {"tempo", 6}, {"genauigkeit", 7}, {"glueck", 8},          {"stufe", 10},
 };

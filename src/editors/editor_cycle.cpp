@@ -128,7 +128,7 @@ NumberFieldSpec catalogueNumber(const ControlPlace& place, int width, std::strin
 }
 
 CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::string items,
-                             std::string_view fieldId, int first, int count, HeldWhen rule) {
+                             std::string_view fieldId, int first, int count) {
     const Field& field = catalogueField(fieldId);
     CheckListSpec list;
     list.labelRow = place.labelRow;
@@ -137,13 +137,13 @@ CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::
     list.listRow = place.row;
     list.listCol = place.col;
     list.items = std::move(items);
-    list.load = [&field, first, count, rule](const EditorContext& context) {
+    list.load = [&field, first, count](const EditorContext& context) {
         std::vector<int> flags;
         for (int k = 0; k < count; ++k) {
             flags.push_back(static_cast<int>(
                 fieldValue(context.party, field, slotOf(field, context), first + k)));
         }
-        return marksFromFlags(flags, rule);
+        return marksFromFlags(flags, field.held);
     };
     list.store = [&field, first, count](const EditorContext& context, int marks) {
         std::vector<int> flags(static_cast<std::size_t>(count));
@@ -186,7 +186,7 @@ bool runEditorCycle(Toolkit& toolkit, const EditorLayout& layout, EditorValues& 
     if (layout.fieldWidthLimit) toolkit.setFieldWidthLimit(*layout.fieldWidthLimit);
 
     toolkit.openDialog(layout.row, layout.col, layout.height, layout.width, layout.title,
-                       layout.framed);
+                       layout.frame);
     addControls(toolkit, layout, values);
     if (layout.normalisation == Normalisation::alsoBeforeFirstRun) {
         normaliseAll(layout, values.texts);

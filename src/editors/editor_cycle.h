@@ -15,8 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "editors/check_list_marks.h"
 #include "editors/editor_context.h"
-#include "names/edit_dialog.h"
+#include "names/number_text.h"
 #include "savegame/field_catalogue.h"
 #include "toolkit/toolkit.h"
 
@@ -75,7 +76,7 @@ struct EditorLayout {
     int height = 0;
     int width = 0;
     std::string title;
-    int framed = 1;
+    WindowFrame frame = WindowFrame::framed;
     std::vector<ControlSpec> controls;  // control number n is controls[n - 1]
     Normalisation normalisation = Normalisation::afterEachRun;
     Closing closing = Closing::restoreScreen;
@@ -102,10 +103,10 @@ NumberFieldSpec catalogueNumber(const ControlPlace& place, int width, std::strin
                                 int element = 0, std::optional<std::string_view> labelUtf8 = {});
 
 // A check list over elements first .. first + count - 1 of a catalogue field of
-// flags: item k is marked when element first + k - 1 is held under `rule`, and
-// OK stores 1 for a marked item and 0 for the others.
+// flags: item k is marked when element first + k - 1 is held under the field's
+// held rule, and OK stores 1 for a marked item and 0 for the others.
 CheckListSpec catalogueFlags(const ControlPlace& place, std::string label, std::string items,
-                             std::string_view fieldId, int first, int count, HeldWhen rule);
+                             std::string_view fieldId, int first, int count);
 
 // The check-list items of those elements from their catalogue labels.
 std::string catalogueItems(std::string_view fieldId, int first, int count);

@@ -19,12 +19,10 @@ const EditorLayout& keysLayout() {
         built.height = 14;
         built.width = 47;
         built.title = toCp437("Schlüssel");
-        built.framed = -1;
         // The cancel button comes before OK; neither has a hot key.
         built.controls = {
             catalogueFlags({1, 1, 2, 2}, std::string(13, ' '),
-                           catalogueItems("schluessel", 0, keys), "schluessel", 0, keys,
-                           HeldWhen::exactlyOne),
+                           catalogueItems("schluessel", 0, keys), "schluessel", 0, keys),
             button(11, 5, "  Abbrechen  ", ButtonRole::cancel),
             button(11, 24, "  OK  ", ButtonRole::ok),
         };

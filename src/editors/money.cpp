@@ -14,7 +14,6 @@ EditorLayout stockLayout(const char* title, const char* fieldId, int fieldCol, i
     layout.height = 8;
     layout.width = 33;
     layout.title = title;
-    layout.framed = -1;
     layout.controls = {
         catalogueNumber({2, 2, 2, fieldCol}, fieldWidth, fieldId),
         button(5, 22, "  ^Ok  ", ButtonRole::ok),

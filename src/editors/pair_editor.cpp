@@ -29,13 +29,13 @@ EditorLayout pairEditorLayout(const PairEditor& editor) {
     layout.width = windowWidth;
     layout.title = toCp437(editor.title);
     layout.closing = Closing::clearScreen;
-    for (const PairRow& row : editor.rows) {
+    for (const PairEditorRow& row : editor.rows) {
         layout.controls.push_back(catalogueNumber({row.row, firstLabelCol, row.row, firstFieldCol},
                                                   fieldWidth, row.fieldId, 0));
     }
     layout.controls.push_back(button(buttonRow, okCol, "  ^Ok  ", ButtonRole::ok));
     layout.controls.push_back(button(buttonRow, cancelCol, " A^bbrechen ", ButtonRole::cancel));
-    for (const PairRow& row : editor.rows) {
+    for (const PairEditorRow& row : editor.rows) {
         layout.controls.push_back(catalogueNumber({row.row, slashLabelCol, row.row, secondFieldCol},
                                                   fieldWidth, row.fieldId, 1, "/"));
     }

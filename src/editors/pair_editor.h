@@ -12,14 +12,14 @@
 
 namespace q4 {
 
-struct PairRow {
+struct PairEditorRow {
     std::string_view fieldId;  // a pair field; its label is the row's label
     int row;                   // window row of the label and both fields
 };
 
 struct PairEditor {
     const char* title;  // UTF-8
-    std::span<const PairRow> rows;
+    std::span<const PairEditorRow> rows;
 };
 
 EditorLayout pairEditorLayout(const PairEditor& editor);

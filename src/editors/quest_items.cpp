@@ -15,7 +15,7 @@ constexpr int itemsPerList = 13;
 CheckListSpec questList(const ControlPlace& place, int first) {
     return catalogueFlags(place, std::string(13, ' '),
                           catalogueItems("gegenstaende", first, itemsPerList), "gegenstaende",
-                          first, itemsPerList, HeldWhen::exactlyOne);
+                          first, itemsPerList);
 }
 
 // The upper limit text is the digits first, then one blank.
@@ -33,7 +33,6 @@ const EditorLayout& questLayout() {
         built.height = 22;
         built.width = 78;
         built.title = toCp437("Schlüssel");  // the same title as the keys dialog
-        built.framed = -1;
         // The cancel button comes before OK; neither has a hot key.
         built.controls = {
             questList({1, 1, 2, 2}, 0),

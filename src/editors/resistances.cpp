@@ -6,7 +6,7 @@ namespace q4 {
 
 namespace {
 
-constexpr PairRow resistanceRows[] = {
+constexpr PairEditorRow resistanceRows[] = {
     {"feuer", 2}, {"kaelte", 3}, {"elektrizitaet", 4}, {"gift", 5}, {"energie", 6}, {"magie", 7},
 };
 

@@ -17,7 +17,7 @@ CheckListSpec skillList(const ControlPlace& place, int first) {
     return catalogueFlags(
         place, std::string(15, ' '),
         checkListItems(names.subspan(static_cast<std::size_t>(first), skillsPerList)), "talente",
-        first, skillsPerList, HeldWhen::atLeastOne);
+        first, skillsPerList);
 }
 
 const EditorLayout& skillsLayout() {

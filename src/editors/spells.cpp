@@ -17,7 +17,7 @@ CheckListSpec spellList(const SpellNames& names, const ControlPlace& place, int 
     const std::span<const std::string> all(names);
     return catalogueFlags(
         place, " ", checkListItems(all.subspan(static_cast<std::size_t>(first), placesPerList)),
-        "sprueche", first, placesPerList, HeldWhen::atLeastOne);
+        "sprueche", first, placesPerList);
 }
 
 EditorLayout spellsLayout(const SpellNames& names) {

@@ -18,7 +18,6 @@ constexpr int cancelButton = 5;
 
 constexpr int informationRow = 16;
 constexpr std::uint8_t informationAttr = 0x17;
-constexpr int shadowedButtonsScheme = 6;
 constexpr std::uint8_t statusRowAttr = 0x30;  // the status line's black on cyan
 
 bool hasWildcard(std::string_view text) {
@@ -56,7 +55,7 @@ class FileDialog {
     Screen& screen() { return toolkit_.screen(); }
 
     void openWindow() {
-        toolkit_.openDialog(0, 0, 18, 54, title_, -1);
+        toolkit_.openDialog(0, 0, 18, 54, title_, WindowFrame::framed);
         toolkit_.setListHeight(9);
         toolkit_.setFieldWidthLimit(32);
         toolkit_.drawFrame(5, 2, 11, 17);
@@ -68,7 +67,7 @@ class FileDialog {
         toolkit_.addListBox(5, 20, "^Verzeichnisse", 6, 20, 14, state_.directoryNames,
                             state_.selectedDirectory);
         toolkit_.addButton(6, 38, "  ^Ok  ");
-        const int shadow = toolkit_.dialogPalette() == shadowedButtonsScheme ? 1 : 0;
+        const int shadow = toolkit_.dialogPalette() == DialogPalette::shadowedButtons ? 1 : 0;
         toolkit_.addButton(6 + 2 + shadow, 38, " ^Abbrechen ");
     }
 

@@ -161,7 +161,7 @@ class ItemEditor {
         rememberBuildState();
 
         const ItemEditorDescription& d = description_;
-        toolkit_.openDialog(d.row, d.col, d.height, d.width, d.title, -1);
+        toolkit_.openDialog(d.row, d.col, d.height, d.width, d.title, WindowFrame::framed);
         toolkit_.setListHeight(listHeight);
         // A move in any list ends the run, so the name line and, in the Nummer
         // list, the shown slot follow the highlight at once.

@@ -14,8 +14,8 @@
 
 #include "editors/editor_context.h"
 #include "editors/editor_cycle.h"
-#include "names/edit_dialog.h"
 #include "names/item_names.h"
+#include "names/number_text.h"
 #include "savegame/party_model.h"
 
 namespace q4 {

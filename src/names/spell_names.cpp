@@ -88,4 +88,8 @@ const SpellNames* spellNamesForClass(int classCode) {
     }
 }
 
+bool castsSpells(int classCode) {
+    return spellNamesForClass(classCode) != nullptr;
+}
+
 }  // namespace q4

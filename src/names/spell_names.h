@@ -20,4 +20,7 @@ const SpellNames& spellNames3();
 // (only 1, 2, 3, 4, 8 and 9 cast spells).
 const SpellNames* spellNamesForClass(int classCode);
 
+// True for the classes that have a spell table, the ones the "Sprüche" editor serves.
+bool castsSpells(int classCode);
+
 }  // namespace q4

@@ -121,6 +121,9 @@ constexpr std::size_t questItemOffset(int entry) {
                       : par::questItemsFromOne + static_cast<std::size_t>(entry - 1);
 }
 
+constexpr std::size_t rootCounterOffset = questItemOffset(par::rootCounterIndex);
+constexpr std::size_t creditCounterOffset = questItemOffset(par::creditCounterIndex);
+
 constexpr int questFlagCount = par::questItemCount - 2;
 
 constexpr std::array<int, questFlagCount> questFlagEntries = [] {
@@ -201,145 +204,82 @@ constexpr std::string_view questLabels[questFlagCount] = {
     "kleines Etwas",
 };
 
-constexpr FieldScope record = FieldScope::record;
-constexpr FieldScope party = FieldScope::party;
-constexpr FieldEncoding u8 = FieldEncoding::uint8;
-constexpr FieldEncoding i16 = FieldEncoding::int16le;
-constexpr FieldEncoding u16 = FieldEncoding::uint16le;
-constexpr FieldEncoding u32 = FieldEncoding::uint32le;
+using enum FieldScope;
+using enum FieldEncoding;
+using enum FieldShape;
+using enum NameTableId;
+using enum HeldWhen;
+
 constexpr FieldRange byteRange{0, 255};
-constexpr FieldRange int16Range{-32768, 32767};
+constexpr FieldRange int16{-32768, 32767};
+constexpr FieldRange uint16{0, 65535};
+constexpr FieldRange uint32{0, 4294967295LL};
 constexpr bool yes = true;
 constexpr bool no = false;
-constexpr int slots = layout::slotsPerCategory;
-constexpr std::size_t slotStep = layout::slotSize;
+constexpr int slotCount = layout::slotsPerCategory;
+constexpr std::size_t slotSize = layout::slotSize;
+constexpr int nameLength = static_cast<int>(rec::nameLength);
 
-// One description of a row; the accessor is the template argument.
-struct Row {
-    std::string_view id;
-    std::string_view label = {};
-    FieldScope scope = record;
-    std::size_t offset = 0;
-    FieldEncoding encoding = u8;
-    FieldRange range = byteRange;
-    bool loaded = yes;
-    bool written = yes;
-    FieldShape shape = FieldShape::single;
-    int count = 1;
-    std::size_t stride = 0;
-    NameTableId names = NameTableId::none;
-    std::span<const std::string_view> elementLabels = {};
-    std::span<const std::size_t> elementOffsets = {};
-};
-
-template <class Access>
-constexpr Field row(const Row& r) {
-    return Field{r.id,     r.label,   r.scope,          r.offset,
-                 r.count,  r.stride,  r.elementOffsets, r.encoding,
-                 r.range,  r.shape,   r.names,          r.elementLabels,
-                 r.loaded, r.written, &Access::get,     &Access::set};
-}
-
-// A pair at `offset`: element 0 from entry `Index` of `First`, element 1 from `Second`.
-template <auto First, auto Second, std::size_t Index>
-constexpr Field characterPair(std::string_view id, std::string_view label, std::size_t offset) {
-    return row<CharacterPair<First, Second, Index>>({.id = id,
-                                                     .label = label,
-                                                     .offset = offset,
-                                                     .shape = FieldShape::pair,
-                                                     .count = 2,
-                                                     .stride = 1,
-                                                     .elementLabels = pairElements});
-}
+template <class Accessor>
+constexpr FieldAccess via{&Accessor::get, &Accessor::set};
 
 template <std::size_t Index>
-constexpr Field attributePair(std::string_view id, std::string_view label, std::size_t offset) {
-    return characterPair<&CM::attrFirst, &CM::attrSecond, Index>(id, label, offset);
-}
-
+using Attribute = CharacterPair<&CM::attrFirst, &CM::attrSecond, Index>;
 template <std::size_t Index>
-constexpr Field resistancePair(std::string_view id, std::string_view label) {
-    return characterPair<&CM::resistFirst, &CM::resistSecond, Index>(
-        id, label, rec::resistancePairs + 2 * Index);
-}
+using Resistance = CharacterPair<&CM::resistFirst, &CM::resistSecond, Index>;
 
-template <auto Category, auto Code>
-constexpr Field itemCodes(std::string_view id, std::string_view label, std::size_t offset,
-                          NameTableId names, FieldRange range = byteRange) {
-    return row<CharacterItem<Category, Code>>({.id = id,
-                                               .label = label,
-                                               .offset = offset,
-                                               .range = range,
-                                               .shape = FieldShape::itemSlots,
-                                               .count = slots,
-                                               .stride = slotStep,
-                                               .names = names});
-}
-
+// One row per field, every column spelled out, in the order of struct Field:
+// id, scope, offset of element 0, count, stride, per-element offsets (where
+// the elements are not evenly spaced), encoding, range, label, per-element
+// labels, shape, name table, held rule, loaded, written back on saving
+// ("save"), accessor.
 // clang-format off
 const Field catalogue[] = {
+    // id                         scope   offset                     count            stride    offsets each      encoding  range       label                          labels each   shape      names           held        load save access
     // Character records, by record offset.
-    row<CharacterArray<&CM::name>>({.id = "name", .written = no, .shape = FieldShape::text,
-                                    .count = static_cast<int>(rec::nameLength), .stride = 1}),
-    row<CharacterValue<&CM::classCode>>({.id = "klasse", .offset = rec::classCode, .written = no}),
-    attributePair<0>("kraft",           "^Kraft",          rec::attributePairs),
-    attributePair<1>("intellekt",       "^Intellekt",      rec::attributePairs + 2),
-    attributePair<2>("persoenlichkeit", "^Persönlichkeit", rec::attributePairs + 4),
-    attributePair<3>("ausdauer",        "^Ausdauer",       rec::attributePairs + 6),
-    attributePair<4>("tempo",           "^Tempo",          rec::attributePairs + 8),
-    attributePair<5>("genauigkeit",     "^Genauigkeit",    rec::attributePairs + 10),
-    attributePair<6>("glueck",          "G^lück",          rec::attributePairs + 12),
-    row<CharacterValue<&CM::extraArmourClass>>({.id = "ruestungsklasse", .label = "^zusätzliche Rüstungsklasse",
-                                                .offset = rec::extraArmourClass}),
-    attributePair<7>("stufe",           "^Stufe",          rec::levelPair),
-    row<CharacterValue<&CM::unnaturalAge>>({.id = "unnatuerliches_alter", .label = "unnatürliches Alter",
-                                            .offset = rec::unnaturalAge}),
-    row<CharacterArray<&CM::skills>>({.id = "talente", .offset = rec::skills, .shape = FieldShape::flags,
-                                      .count = rec::skillCount, .stride = 1, .names = NameTableId::skills}),
-    row<CharacterArray<&CM::spells>>({.id = "sprueche", .offset = rec::spells, .shape = FieldShape::flags,
-                                      .count = rec::spellCount, .stride = 1, .names = NameTableId::spellsOfClass}),
-    itemCodes<&CM::weapons, &IS::attribute>("waffen.attribut", "Attribut", rec::weapons, NameTableId::itemAttributes),
-    itemCodes<&CM::weapons, &IS::kind>("waffen.art", "Waffenart", rec::weapons + 1, NameTableId::weaponKinds),
-    itemCodes<&CM::weapons, &IS::special>("waffen.special", "Special", rec::weapons + 2, NameTableId::weaponSpecials),
-    itemCodes<&CM::armour, &IS::attribute>("ruestungen.attribut", "Attribut", rec::armour, NameTableId::itemAttributes),
-    itemCodes<&CM::armour, &IS::kind>("ruestungen.art", "Rüstungsart", rec::armour + 1, NameTableId::armourKinds),
-    itemCodes<&CM::accessories, &IS::attribute>("accessoires.attribut", "Attribut", rec::accessories, NameTableId::itemAttributes),
-    itemCodes<&CM::accessories, &IS::kind>("accessoires.art", "Access-art", rec::accessories + 1, NameTableId::accessoryKinds),
-    itemCodes<&CM::miscItems, &IS::kind>("verschiedenes.gegenstand", "Gegenstand", rec::miscItems, NameTableId::miscKinds),
-    itemCodes<&CM::miscItems, &IS::spell>("verschiedenes.zauber", "Zauber", rec::miscItems + 1, NameTableId::spellEffects),
-    itemCodes<&CM::miscItems, &IS::charges>("verschiedenes.anwendungen", "Anwendungen:", rec::miscItems + 2, NameTableId::none, {0, 63}),
-    resistancePair<0>("feuer",         "^Feuer"),
-    resistancePair<1>("kaelte",        "^Kälte"),
-    resistancePair<2>("elektrizitaet", "^Elektrizität"),
-    resistancePair<3>("gift",          "^Gift"),
-    resistancePair<4>("energie",       "^Energie"),
-    resistancePair<5>("magie",         "^Magie"),
-    row<CharacterValue<&CM::hitPoints>>({.id = "trefferpunkte", .label = "^Trefferpunkte", .offset = rec::hitPoints,
-                                         .encoding = i16, .range = int16Range}),
-    row<CharacterValue<&CM::spellPoints>>({.id = "spruchpunkte", .label = "^Spruchpunkte", .offset = rec::spellPoints,
-                                           .encoding = i16, .range = {0, 32767}}),
-    row<CharacterValue<&CM::birthYear>>({.id = "geburtsjahr", .offset = rec::birthYear, .encoding = i16,
-                                         .range = int16Range}),
+    {"name",                      record, rec::name,                 nameLength,      1,        {},               uint8,    byteRange,  "",                            {},           text,      none,           notAFlag,   yes, no,  via<CharacterArray<&CM::name>>},
+    {"klasse",                    record, rec::classCode,            1,               0,        {},               uint8,    byteRange,  "",                            {},           single,    none,           notAFlag,   yes, no,  via<CharacterValue<&CM::classCode>>},
+    {"kraft",                     record, rec::attributePairs,       2,               1,        {},               uint8,    byteRange,  "^Kraft",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<0>>},
+    {"intellekt",                 record, rec::attributePairs + 2,   2,               1,        {},               uint8,    byteRange,  "^Intellekt",                  pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<1>>},
+    {"persoenlichkeit",           record, rec::attributePairs + 4,   2,               1,        {},               uint8,    byteRange,  "^Persönlichkeit",             pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<2>>},
+    {"ausdauer",                  record, rec::attributePairs + 6,   2,               1,        {},               uint8,    byteRange,  "^Ausdauer",                   pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<3>>},
+    {"tempo",                     record, rec::attributePairs + 8,   2,               1,        {},               uint8,    byteRange,  "^Tempo",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<4>>},
+    {"genauigkeit",               record, rec::attributePairs + 10,  2,               1,        {},               uint8,    byteRange,  "^Genauigkeit",                pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<5>>},
+    {"glueck",                    record, rec::attributePairs + 12,  2,               1,        {},               uint8,    byteRange,  "G^lück",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<6>>},
+    {"ruestungsklasse",           record, rec::extraArmourClass,     1,               0,        {},               uint8,    byteRange,  "^zusätzliche Rüstungsklasse", {},           single,    none,           notAFlag,   yes, yes, via<CharacterValue<&CM::extraArmourClass>>},
+    {"stufe",                     record, rec::levelPair,            2,               1,        {},               uint8,    byteRange,  "^Stufe",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Attribute<7>>},
+    {"unnatuerliches_alter",      record, rec::unnaturalAge,         1,               0,        {},               uint8,    byteRange,  "unnatürliches Alter",         {},           single,    none,           notAFlag,   yes, yes, via<CharacterValue<&CM::unnaturalAge>>},
+    {"talente",                   record, rec::skills,               rec::skillCount, 1,        {},               uint8,    byteRange,  "",                            {},           flags,     skills,         atLeastOne, yes, yes, via<CharacterArray<&CM::skills>>},
+    {"sprueche",                  record, rec::spells,               rec::spellCount, 1,        {},               uint8,    byteRange,  "",                            {},           flags,     spellsOfClass,  atLeastOne, yes, yes, via<CharacterArray<&CM::spells>>},
+    {"waffen.attribut",           record, rec::weapons,              slotCount,       slotSize, {},               uint8,    byteRange,  "Attribut",                    {},           itemSlots, itemAttributes, notAFlag,   yes, yes, via<CharacterItem<&CM::weapons, &IS::attribute>>},
+    {"waffen.art",                record, rec::weapons + 1,          slotCount,       slotSize, {},               uint8,    byteRange,  "Waffenart",                   {},           itemSlots, weaponKinds,    notAFlag,   yes, yes, via<CharacterItem<&CM::weapons, &IS::kind>>},
+    {"waffen.special",            record, rec::weapons + 2,          slotCount,       slotSize, {},               uint8,    byteRange,  "Special",                     {},           itemSlots, weaponSpecials, notAFlag,   yes, yes, via<CharacterItem<&CM::weapons, &IS::special>>},
+    {"ruestungen.attribut",       record, rec::armour,               slotCount,       slotSize, {},               uint8,    byteRange,  "Attribut",                    {},           itemSlots, itemAttributes, notAFlag,   yes, yes, via<CharacterItem<&CM::armour, &IS::attribute>>},
+    {"ruestungen.art",            record, rec::armour + 1,           slotCount,       slotSize, {},               uint8,    byteRange,  "Rüstungsart",                 {},           itemSlots, armourKinds,    notAFlag,   yes, yes, via<CharacterItem<&CM::armour, &IS::kind>>},
+    {"accessoires.attribut",      record, rec::accessories,          slotCount,       slotSize, {},               uint8,    byteRange,  "Attribut",                    {},           itemSlots, itemAttributes, notAFlag,   yes, yes, via<CharacterItem<&CM::accessories, &IS::attribute>>},
+    {"accessoires.art",           record, rec::accessories + 1,      slotCount,       slotSize, {},               uint8,    byteRange,  "Access-art",                  {},           itemSlots, accessoryKinds, notAFlag,   yes, yes, via<CharacterItem<&CM::accessories, &IS::kind>>},
+    {"verschiedenes.gegenstand",  record, rec::miscItems,            slotCount,       slotSize, {},               uint8,    byteRange,  "Gegenstand",                  {},           itemSlots, miscKinds,      notAFlag,   yes, yes, via<CharacterItem<&CM::miscItems, &IS::kind>>},
+    {"verschiedenes.zauber",      record, rec::miscItems + 1,        slotCount,       slotSize, {},               uint8,    byteRange,  "Zauber",                      {},           itemSlots, spellEffects,   notAFlag,   yes, yes, via<CharacterItem<&CM::miscItems, &IS::spell>>},
+    {"verschiedenes.anwendungen", record, rec::miscItems + 2,        slotCount,       slotSize, {},               uint8,    {0, 63},    "Anwendungen:",                {},           itemSlots, none,           notAFlag,   yes, yes, via<CharacterItem<&CM::miscItems, &IS::charges>>},
+    {"feuer",                     record, rec::resistancePairs,      2,               1,        {},               uint8,    byteRange,  "^Feuer",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<0>>},
+    {"kaelte",                    record, rec::resistancePairs + 2,  2,               1,        {},               uint8,    byteRange,  "^Kälte",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<1>>},
+    {"elektrizitaet",             record, rec::resistancePairs + 4,  2,               1,        {},               uint8,    byteRange,  "^Elektrizität",               pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<2>>},
+    {"gift",                      record, rec::resistancePairs + 6,  2,               1,        {},               uint8,    byteRange,  "^Gift",                       pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<3>>},
+    {"energie",                   record, rec::resistancePairs + 8,  2,               1,        {},               uint8,    byteRange,  "^Energie",                    pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<4>>},
+    {"magie",                     record, rec::resistancePairs + 10, 2,               1,        {},               uint8,    byteRange,  "^Magie",                      pairElements, pair,      none,           notAFlag,   yes, yes, via<Resistance<5>>},
+    {"trefferpunkte",             record, rec::hitPoints,            1,               0,        {},               int16le,  int16,      "^Trefferpunkte",              {},           single,    none,           notAFlag,   yes, yes, via<CharacterValue<&CM::hitPoints>>},
+    {"spruchpunkte",              record, rec::spellPoints,          1,               0,        {},               int16le,  {0, 32767}, "^Spruchpunkte",               {},           single,    none,           notAFlag,   yes, yes, via<CharacterValue<&CM::spellPoints>>},
+    {"geburtsjahr",               record, rec::birthYear,            1,               0,        {},               int16le,  int16,      "",                            {},           single,    none,           notAFlag,   yes, yes, via<CharacterValue<&CM::birthYear>>},
 
     // The party block, by file offset.
-    row<PartyValue<&PM::currentYear>>({.id = "aktuelles_jahr", .scope = party, .offset = par::currentYear,
-                                       .encoding = i16, .range = int16Range, .written = no}),
-    row<PartyLittleEndian<&PM::food>>({.id = "essen", .label = "Portionen:", .scope = party, .offset = par::food,
-                                       .encoding = u16, .range = {0, 65535}}),
-    row<PartyLittleEndian<&PM::gold>>({.id = "gold", .label = "Gold:", .scope = party, .offset = par::gold,
-                                       .encoding = u32, .range = {0, 4294967295LL}}),
-    row<PartyLittleEndian<&PM::gems>>({.id = "edelsteine", .label = "Edelsteine:", .scope = party, .offset = par::gems,
-                                       .encoding = u32, .range = {0, 4294967295LL}}),
-    row<QuestFlag>({.id = "gegenstaende", .scope = party, .offset = par::questItemZero, .shape = FieldShape::flags,
-                    .count = questFlagCount, .elementLabels = questLabels, .elementOffsets = questFlagOffsets}),
-    row<PartyArray<&PM::keys>>({.id = "schluessel", .scope = party, .offset = par::keys, .shape = FieldShape::flags,
-                                .count = par::keyCount, .stride = 1, .elementLabels = keyLabels}),
-    row<QuestCounter<par::rootCounterIndex>>({.id = "phirnawurzeln", .label = "Phirnawurzeln", .scope = party,
-                                              .offset = questItemOffset(par::rootCounterIndex),
-                                              .shape = FieldShape::counter}),
-    row<QuestCounter<par::creditCounterIndex>>({.id = "megakredite", .label = "Megakredite", .scope = party,
-                                                .offset = questItemOffset(par::creditCounterIndex),
-                                                .shape = FieldShape::counter}),
+    {"aktuelles_jahr",            party,  par::currentYear,          1,               0,        {},               int16le,  int16,      "",                            {},           single,    none,           notAFlag,   yes, no,  via<PartyValue<&PM::currentYear>>},
+    {"essen",                     party,  par::food,                 1,               0,        {},               uint16le, uint16,     "Portionen:",                  {},           single,    none,           notAFlag,   yes, yes, via<PartyLittleEndian<&PM::food>>},
+    {"gold",                      party,  par::gold,                 1,               0,        {},               uint32le, uint32,     "Gold:",                       {},           single,    none,           notAFlag,   yes, yes, via<PartyLittleEndian<&PM::gold>>},
+    {"edelsteine",                party,  par::gems,                 1,               0,        {},               uint32le, uint32,     "Edelsteine:",                 {},           single,    none,           notAFlag,   yes, yes, via<PartyLittleEndian<&PM::gems>>},
+    {"gegenstaende",              party,  par::questItemZero,        questFlagCount,  0,        questFlagOffsets, uint8,    byteRange,  "",                            questLabels,  flags,     none,           exactlyOne, yes, yes, via<QuestFlag>},
+    {"schluessel",                party,  par::keys,                 par::keyCount,   1,        {},               uint8,    byteRange,  "",                            keyLabels,    flags,     none,           exactlyOne, yes, yes, via<PartyArray<&PM::keys>>},
+    {"phirnawurzeln",             party,  rootCounterOffset,         1,               0,        {},               uint8,    byteRange,  "Phirnawurzeln",               {},           counter,   none,           notAFlag,   yes, yes, via<QuestCounter<par::rootCounterIndex>>},
+    {"megakredite",               party,  creditCounterOffset,       1,               0,        {},               uint8,    byteRange,  "Megakredite",                 {},           counter,   none,           notAFlag,   yes, yes, via<QuestCounter<par::creditCounterIndex>>},
 };
 // clang-format on
 
@@ -399,6 +339,18 @@ FieldRange encodingRange(FieldEncoding encoding) {
     return {};
 }
 
+bool isHeld(std::int64_t flag, HeldWhen rule) {
+    switch (rule) {
+        case HeldWhen::atLeastOne:
+            return flag >= 1;
+        case HeldWhen::exactlyOne:
+            return flag == 1;
+        case HeldWhen::notAFlag:
+            return false;
+    }
+    return false;
+}
+
 std::size_t Field::elementOffset(int element) const {
     if (!elementOffsets.empty()) return elementOffsets[static_cast<std::size_t>(element)];
     return offset + stride * static_cast<std::size_t>(element);
@@ -450,12 +402,12 @@ std::string withoutHotKeyMark(std::string_view label) {
 }
 
 std::int64_t fieldValue(const PartyModel& model, const Field& field, int slot, int element) {
-    return field.get(model, slot, element);
+    return field.access.get(model, slot, element);
 }
 
 void setFieldValue(PartyModel& model, const Field& field, int slot, int element,
                    std::int64_t value) {
-    field.set(model, slot, element, wrapped(field.encoding, value));
+    field.access.set(model, slot, element, wrapped(field.encoding, value));
 }
 
 std::vector<FieldPosition> allFieldPositions() {

@@ -67,8 +67,9 @@ enum class FieldShape {
     counter,    // a count kept beside flags
 };
 
-// The name tables of the editors a field's codes or flags index. They live
-// above this layer (editors/, items/); the catalogue only says which one.
+// The name table a field's codes or flags index. The tables live above this
+// layer, in names/ (skill_names, spell_names, item_names); the catalogue only
+// says which one.
 enum class NameTableId {
     none,
     skills,          // skillNames(), by skill 0..17
@@ -82,9 +83,23 @@ enum class NameTableId {
     spellEffects,    // spellEffectNames()
 };
 
+// When a flag byte counts as held: 1 or more (skills, spells), or exactly 1
+// (keys, quest items). The check lists mark what is held and the command line
+// names it; fields that are no flags say notAFlag.
+enum class HeldWhen { notAFlag, atLeastOne, exactlyOne };
+
+bool isHeld(std::int64_t flag, HeldWhen rule);
+
+// How a row reaches the model member it names; values reach set() already
+// wrapped to the field's encoding.
+struct FieldAccess {
+    std::int64_t (*get)(const PartyModel& model, int slot, int element);
+    void (*set)(PartyModel& model, int slot, int element, std::int64_t value);
+};
+
+// One row of the catalogue, its columns in the order the table spells them.
 struct Field {
-    std::string_view id;     // stable ASCII identifier, e.g. "kraft"
-    std::string_view label;  // UTF-8 as the dialog shows it, "^" before the hot key; "" if none
+    std::string_view id;  // stable ASCII identifier, e.g. "kraft"
     FieldScope scope;
     std::size_t offset;  // of element 0
     int count;           // elements
@@ -92,13 +107,14 @@ struct Field {
     std::span<const std::size_t> elementOffsets;  // per element, where they are not evenly spaced
     FieldEncoding encoding;
     FieldRange range;
+    std::string_view label;  // UTF-8 as the dialog shows it, "^" before the hot key; "" if none
+    std::span<const std::string_view> elementLabels;  // UTF-8, where the dialog names each element
     FieldShape shape;
     NameTableId names;
-    std::span<const std::string_view> elementLabels;  // UTF-8, where the dialog names each element
+    HeldWhen held;
     bool loaded;
     bool written;
-    std::int64_t (*get)(const PartyModel& model, int slot, int element);
-    void (*set)(PartyModel& model, int slot, int element, std::int64_t value);
+    FieldAccess access;
 
     std::size_t width() const { return encodingWidth(encoding); }
     // Offset of an element: within the record for record fields, in the file otherwise.

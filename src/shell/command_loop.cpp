@@ -25,8 +25,8 @@ Dispatched carryOut(App& app, const CommandMenu& menu, int entry) {
 void startUp(App& app) {
     Toolkit& tk = app.toolkit;
     tk.setMenuBarSettings(MenuBarSettings{});
-    tk.setWindowShadow(2);
-    tk.setDialogPalette(1);
+    tk.setWindowShadow(WindowShadow::rightAndBelow);
+    tk.setDialogPalette(DialogPalette::plain);
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
     app.party = PartyModel{};
@@ -50,10 +50,12 @@ Dispatched dispatch(App& app, const CommandMenus& menus, MenuChoice choice) {
     }
 }
 
-void commandLoop(App& app, const CommandMenus& menus) {
+void commandLoop(App& app, const CommandMenus& menus,
+                 const std::function<bool(App&)>& betweenCommands) {
     Toolkit& tk = app.toolkit;
     drawStatusLine(app);
     for (;;) {
+        if (betweenCommands && betweenCommands(app)) drawStatusLine(app);
         const std::optional<MenuChoice> choice = tk.runMenuBar();
         if (tk.quitRequested()) return;
         if (!choice) continue;

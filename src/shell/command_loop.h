@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and the command loop: the menu bar asks for a command, and the menu's
 // table carries it out when its guard holds; nothing happens otherwise.
+#include <functional>
 #include <string>
 
 #include "shell/app.h"
@@ -13,8 +14,12 @@ namespace q4 {
 void startUp(App& app);
 
 // Runs until "Beenden" or until the terminal asks the program to end. Nothing
-// is saved on the way out.
-void commandLoop(App& app, const CommandMenus& menus);
+// is saved on the way out. `betweenCommands`, when given, runs before the menu
+// bar is entered each time: a front end's own requests are carried out there,
+// never in the middle of a dialog. It returns true when it did something, so
+// the status line is drawn afresh.
+void commandLoop(App& app, const CommandMenus& menus,
+                 const std::function<bool(App&)>& betweenCommands = {});
 
 // What one menu choice did.
 struct Dispatched {

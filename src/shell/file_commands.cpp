@@ -69,11 +69,11 @@ bool confirmOverwrite(App& app) {
 
 void useDialogDisplaySettings(App& app) {
     app.toolkit.setGreyPalette(true);
-    app.toolkit.setDialogPalette(6);
-    app.toolkit.setWindowShadow(0);
+    app.toolkit.setDialogPalette(DialogPalette::shadowedButtons);
+    app.toolkit.setWindowShadow(WindowShadow::none);
 }
 
-bool openSavedGame(App& app, const std::string& path) {
+bool openIntoApp(App& app, const std::string& path) {
     Result<SavedGame> opened = openSavedGame(path, app.systemCalls);
     if (!opened.ok()) {
         report(app, "Die Datei kann nicht geöffnet werden:", path, opened.error().reason);
@@ -93,7 +93,7 @@ void openCommand(App& app) {
         startPath(app.files.style(), app.game ? app.game->path() : std::string(), "*.sav");
     const std::optional<std::string> path =
         selectFile(app.toolkit, app.files, toCp437(" Datei Öffnen "), start, ".SAV");
-    if (path && !path->empty()) openSavedGame(app, *path);
+    if (path && !path->empty()) openIntoApp(app, *path);
 }
 
 void saveCommand(App& app) {

@@ -12,7 +12,7 @@ void openCommand(App& app);
 
 // Opens `path` as an accepted "Öffnen" would (the command line uses it).
 // A refused file shows why and leaves everything as it was; returns success.
-bool openSavedGame(App& app, const std::string& path);
+bool openIntoApp(App& app, const std::string& path);
 
 // The "Speichern" command: asks before overwriting a file that another program
 // changed, and reports a failed save; the model is kept either way.

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         startUp(app);
         if (!commandLine.file().empty()) {
             useDialogDisplaySettings(app);
-            openSavedGame(app, commandLine.file());
+            openIntoApp(app, commandLine.file());
         }
         commandLoop(app, commandMenus());
         quitRequested = toolkit.quitRequested();

@@ -2,6 +2,7 @@
 
 #include "editors/editors.h"
 #include "items/item_editors.h"
+#include "names/spell_names.h"
 #include "shell/file_commands.h"
 
 namespace q4 {
@@ -11,7 +12,7 @@ namespace {
 using EditorFunction = void (*)(const EditorContext&);
 
 // An editor works on the model and the selected character, never on the shell.
-Command editor(EditorFunction edit) {
+MenuAction editor(EditorFunction edit) {
     return [edit](App& app) { edit(EditorContext{app.toolkit, app.party, app.currentCharacter}); };
 }
 
@@ -60,7 +61,7 @@ bool guardHolds(const App& app, Guard guard) {
             return app.currentCharacter != 0;
         case Guard::spellCaster:
             return app.currentCharacter != 0 &&
-                   isSpellCaster(app.party.character(app.currentCharacter).classCode);
+                   castsSpells(app.party.character(app.currentCharacter).classCode);
     }
     return false;
 }
@@ -72,20 +73,6 @@ const char* refusalText(const App& app, Guard guard) {
     if (guard == Guard::spellCaster)
         return "Diese Person zaubert nicht: ihre Klasse hat keine Sprüche";
     return "";
-}
-
-bool isSpellCaster(int classCode) {
-    switch (classCode) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 8:
-        case 9:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace q4

@@ -17,12 +17,12 @@ enum class Guard {
     spellCaster,        // ... and its class code has a spell list
 };
 
-using Command = std::function<void(App&)>;
+using MenuAction = std::function<void(App&)>;
 
 struct MenuCommand {
     const char* text = nullptr;  // UTF-8, "^" before the hot key; none: a separator line
     Guard guard = Guard::always;
-    Command run;               // none: choosing the entry does nothing
+    MenuAction run;            // none: choosing the entry does nothing
     bool endsProgram = false;  // after `run`, the command loop ends
 };
 
@@ -44,8 +44,5 @@ bool guardHolds(const App& app, Guard guard);
 // What is missing for an entry whose guard does not hold (UTF-8, one status
 // line), told to the user instead of nothing happening.
 const char* refusalText(const App& app, Guard guard);
-
-// True for the class codes that have a spell list.
-bool isSpellCaster(int classCode);
 
 }  // namespace q4

@@ -5,7 +5,7 @@ namespace {
 
 // Classic DOS look: light grey windows with black text, red hot keys, entry
 // fields in blue, lists in cyan, buttons in green.
-constexpr DialogColours scheme1{
+constexpr DialogColours plain{
     .window = 0x70,
     .frame = 0x7F,
     .title = 0x7F,
@@ -34,9 +34,9 @@ constexpr DialogColours scheme1{
 
 // The file dialog and the editors after it: darker frame, cyan buttons with
 // a shadow (the greys of the grey palette keep it readable); all else as
-// scheme 1.
-constexpr DialogColours scheme6 = [] {
-    DialogColours c = scheme1;
+// the plain scheme.
+constexpr DialogColours shadowedButtons = [] {
+    DialogColours c = plain;
     c.frame = 0x78;
     c.title = 0x71;
     c.fieldSelected = 0x3F;
@@ -50,8 +50,8 @@ constexpr DialogColours scheme6 = [] {
 
 }  // namespace
 
-const DialogColours& dialogColours(int scheme) {
-    return scheme == 6 ? scheme6 : scheme1;
+const DialogColours& dialogColours(DialogPalette palette) {
+    return palette == DialogPalette::shadowedButtons ? shadowedButtons : plain;
 }
 
 }  // namespace q4

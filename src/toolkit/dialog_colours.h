@@ -4,6 +4,11 @@
 
 namespace q4 {
 
+enum class DialogPalette {
+    plain,            // the start-up scheme
+    shadowedButtons,  // from the first "Öffnen" on: darker frame, buttons with a shadow
+};
+
 struct DialogColours {
     std::uint8_t window;  // background and plain text (drawText)
     std::uint8_t frame;
@@ -31,9 +36,7 @@ struct DialogColours {
     bool buttonShadow;  // a one-cell shadow right of and below each button
 };
 
-// Scheme 1 (start-up) and scheme 6 (from the first "Öffnen" on); any other
-// number falls back to scheme 1.
-const DialogColours& dialogColours(int scheme);
+const DialogColours& dialogColours(DialogPalette palette);
 
 // The attribute of a cell darkened by a window shadow: its character stays.
 inline constexpr std::uint8_t shadowAttr = 0x08;

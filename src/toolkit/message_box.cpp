@@ -57,7 +57,7 @@ int Toolkit::showMessageBox(std::string_view title, const std::vector<std::strin
                  std::max({static_cast<int>(title.size()) + 4, longest + 6, buttonsWidth + 6}));
     const int height = static_cast<int>(text.size()) + rowsAroundLines;
 
-    openDialog(0, 0, height, width, title, 1);
+    openDialog(0, 0, height, width, title, WindowFrame::framed);
     for (std::size_t i = 0; i < text.size(); ++i) drawText(2 + static_cast<int>(i), 3, text[i]);
     const int buttonRow = static_cast<int>(text.size()) + 3;
     int buttonCol = std::max(1, (width - buttonsWidth) / 2);

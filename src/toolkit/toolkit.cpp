@@ -68,14 +68,14 @@ bool Toolkit::quitRequested() const {
 
 // ----- settings -----------------------------------------------------------
 
-void Toolkit::setDialogPalette(int scheme) {
-    impl_->palette = scheme;
+void Toolkit::setDialogPalette(DialogPalette palette) {
+    impl_->palette = palette;
 }
-int Toolkit::dialogPalette() const {
+DialogPalette Toolkit::dialogPalette() const {
     return impl_->palette;
 }
-void Toolkit::setWindowShadow(int mode) {
-    impl_->windowShadow = mode;
+void Toolkit::setWindowShadow(WindowShadow shadow) {
+    impl_->windowShadow = shadow;
 }
 void Toolkit::setListHeight(int rows) {
     impl_->listHeight = std::clamp(rows, 1, Screen::rows);
@@ -96,7 +96,7 @@ void Toolkit::setGreyPalette(bool on) {
 // ----- dialogs ------------------------------------------------------------
 
 WindowPosition Toolkit::openDialog(int row, int col, int height, int width, std::string_view title,
-                                   int framed) {
+                                   WindowFrame frame) {
     height = std::clamp(height, 1, Screen::rows);
     width = std::clamp(width, 1, Screen::cols);
     if (row == 0) row = (Screen::rows - height) / 2 + 1;
@@ -104,7 +104,8 @@ WindowPosition Toolkit::openDialog(int row, int col, int height, int width, std:
     impl_->listMoveEndsRun = false;
     impl_->dialogs.push_back(std::make_unique<Dialog>(
         impl_->screen, impl_->statusRow, dialogColours(impl_->palette),
-        WindowPlacement{row, col, height, width}, title, framed != 0, impl_->windowShadow == 2));
+        WindowPlacement{row, col, height, width}, title, frame == WindowFrame::framed,
+        impl_->windowShadow == WindowShadow::rightAndBelow));
     return {row, col};
 }
 

@@ -20,6 +20,7 @@
 #include "screen/key_codes.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
+#include "toolkit/dialog_colours.h"
 #include "toolkit/list_items.h"
 
 namespace q4 {
@@ -57,6 +58,16 @@ struct MenuChoice {
 };
 
 // Where a dialog window stands: its top-left corner, the frame included.
+enum class WindowShadow {
+    none,
+    rightAndBelow,  // the cells right of and below each window darkened
+};
+
+enum class WindowFrame {
+    none,
+    framed,  // a double-line frame with the title in its top edge
+};
+
 struct WindowPosition {
     int row = 0;
     int col = 0;
@@ -91,10 +102,10 @@ class Toolkit {
     void notify(std::string_view text);
 
     // ----- settings -----------------------------------------------------
-    void setDialogPalette(int scheme);  // 1 at start-up, 6 from the first "Öffnen" on
-    int dialogPalette() const;
-    void setWindowShadow(int mode);  // 2: right of and below each window; 0: none
-    void setListHeight(int rows);    // read when a list box is added
+    void setDialogPalette(DialogPalette palette);  // plain at start
+    DialogPalette dialogPalette() const;
+    void setWindowShadow(WindowShadow shadow);  // rightAndBelow at start
+    void setListHeight(int rows);               // read when a list box is added
     // Read when a list box is added; off at start and again after every
     // openDialog, so it holds for one window only. When on, moving that list's
     // highlight ends the run at once, as Enter in the list (lastPressedKey() is
@@ -107,11 +118,11 @@ class Toolkit {
 
     // ----- dialogs ------------------------------------------------------
     // Opens a window and returns where it stands. A row or column of 0 centres it
-    // (row = (25 - height) / 2 + 1, column = (80 - width) / 2 + 1). A non-zero
-    // `framed` draws the frame with the title. The screen beneath is saved.
+    // (row = (25 - height) / 2 + 1, column = (80 - width) / 2 + 1). A framed
+    // window has the title in its frame. The screen beneath is saved.
     // Control positions are relative to the window's top-left corner.
     WindowPosition openDialog(int row, int col, int height, int width, std::string_view title,
-                              int framed);
+                              WindowFrame frame);
     // Digits, sign, point and blanks, at most `width` of them; the text is edited as typed.
     int addNumberField(int labelRow, int labelCol, std::string_view label, int fieldRow,
                        int fieldCol, int width, std::string& editText);

@@ -27,8 +27,8 @@ struct Toolkit::Impl {
     std::vector<std::unique_ptr<Dialog>> dialogs;  // the open windows, innermost last
 
     std::uint8_t textColour = 0x07;
-    int palette = 1;
-    int windowShadow = 2;
+    DialogPalette palette = DialogPalette::plain;
+    WindowShadow windowShadow = WindowShadow::rightAndBelow;
     int listHeight = 8;
     bool listMoveEndsRun = false;
     int fieldWidthLimit = 25;

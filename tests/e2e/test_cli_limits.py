@@ -1,14 +1,78 @@
-"""The commands for scripts at their limits, end to end: diff over files far
-larger than the bytes a saved game keeps, in bounded memory."""
+"""The commands for scripts at their limits, end to end: documents with a NUL
+or a second document after the first, objects of many keys, refusals of
+millions of problems, and diff over files far larger than the bytes a saved
+game keeps, in bounded memory. A refused document leaves the file as it was."""
 import json
 import os
 import subprocess
 import sys
+import time
 
-from test_cli import Q4EDIT, demo, run
+from test_cli import Q4EDIT, demo, import_doc, read_bytes, run
 from tmuxlib import run_tests
 
 MIB = 1 << 20
+GOLD = b'{"format":"q4edit/1","partei":{"gold":4242}}'
+
+
+def refused(name, document):
+    """Imports the document into a fresh game: (standard error, seconds taken),
+    after checking it was refused and the game kept every byte."""
+    path = demo(name)
+    before = read_bytes(path)
+    start = time.monotonic()
+    status, out, err = import_doc(path, document)
+    took = time.monotonic() - start
+    assert (status, out) == (1, b""), (status, out, err[:500])
+    assert read_bytes(path) == before, "the refused document changed the file"
+    return err.decode(), took
+
+
+def test_a_nul_or_a_second_document_after_the_first_is_refused():
+    cases = [
+        (GOLD + b"\0garbage", "Zeile 1, Spalte 45"),
+        (GOLD + b"\0" + GOLD, "Zeile 1, Spalte 45"),
+        (GOLD + b"\n\0", "Zeile 2, Spalte 1"),
+        (GOLD + GOLD, "Zeile 1, Spalte 45"),
+        (GOLD + b" {}", "Zeile 1, Spalte 46"),
+    ]
+    for document, where in cases:
+        err, _ = refused("NUL.SAV", document)
+        assert "kein gültiges JSON (%s)" % where in err, (document, err)
+    assert import_doc(demo("GOLD.SAV"), GOLD + b"\n")[0] == 0
+
+
+def test_an_object_of_eighty_thousand_keys_is_refused_at_once():
+    keys = ",".join('"k%d":1' % i for i in range(80000))
+    for document in ('{"format":"q4edit/1",%s}' % keys,
+                     '{"format":"q4edit/1","partei":{%s}}' % keys,
+                     '{"format":"q4edit/1","personen":[{"platz":1,%s}]}' % keys):
+        err, took = refused("WIDE.SAV", document.encode())
+        # Looking each key up among those before it took seconds.
+        assert took < 1.0, took
+        lines = err.splitlines()
+        assert len(lines) == 1 + 50 + 1, len(lines)
+        assert lines[1].endswith("/k0: unbekannter Schlüssel"), lines[1]
+        assert lines[-1] == "  ... und 79.950 weitere Probleme", lines[-1]
+
+
+def test_a_refusal_of_millions_of_problems_lists_the_first_and_counts_the_rest():
+    ones = b'{"format":"q4edit/1","personen":[' + b",".join([b"1"] * (8 * MIB - 64)) + b"]}"
+    huge = b'{"format":"q4edit/1","partei":{"gold":"' + b"a" * (16 * MIB - 64) + b'"}}'
+    err, took = refused("MANY.SAV", ones)
+    assert len(err) < 4096 and len(err.splitlines()) == 52, (len(err), err[-300:])
+    assert err.splitlines()[-1] == "  ... und 8.388.494 weitere Probleme", err[-300:]
+    assert took < 5, took
+    # Each problem kept whole took 2 GiB; the document itself needs some 300 MiB.
+    document = os.path.join(os.path.dirname(demo("MANY.SAV")), "many.json")
+    with open(document, "wb") as f:
+        f.write(ones)
+    status, kib = peak_memory_of("import", demo("MANY.SAV"), document)
+    os.unlink(document)
+    assert status == 1 and kib < 640 * 1024, (status, kib)
+    err, _ = refused("HUGE.SAV", huge)
+    assert err.endswith('/partei/gold: erwartet eine Zahl, nicht "%s"... (16.777.152 Zeichen)\n'
+                        % ("a" * 40)), err[-300:]
 
 
 def grown(name, size, changes=()):
@@ -76,6 +140,9 @@ def test_diff_of_large_files_takes_bounded_memory():
 
 if __name__ == "__main__":
     run_tests([
+        test_a_nul_or_a_second_document_after_the_first_is_refused,
+        test_an_object_of_eighty_thousand_keys_is_refused_at_once,
+        test_a_refusal_of_millions_of_problems_lists_the_first_and_counts_the_rest,
         test_diff_reads_whole_files_past_sixteen_mib,
         test_diff_says_when_sizes_differ_beyond_sixteen_mib,
         test_diff_of_large_files_takes_bounded_memory,

@@ -90,7 +90,7 @@ EditorLayout boundDialog() {
     layout.controls = {
         catalogueNumber({2, 2, 2, 10}, 11, "gold"),
         catalogueFlags({3, 2, 4, 2}, " ", catalogueItems("gegenstaende", 13, 13), "gegenstaende",
-                       13, 13, HeldWhen::exactlyOne),
+                       13, 13),
         button(5, 2, " ^Abbrechen ", ButtonRole::cancel),
         button(5, 18, "  ^Ok  ", ButtonRole::ok),
     };

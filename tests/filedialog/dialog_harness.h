@@ -1,6 +1,6 @@
 #pragma once
 // Runs selectFile through a ScriptedTerminal, as the "Öffnen" command does
-// (dialog colour scheme 6), and keeps what came out.
+// (the shadowed-buttons palette), and keeps what came out.
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,11 +46,12 @@ struct DialogRun {
 // `newFileFlag`: 0 enables the "Datei^name" field, anything else disables it.
 inline void runDialog(DialogRun& run, FileServices& files,
                       const std::function<void(ScriptedTerminal&)>& script,
-                      std::string path = "*.sav", int newFileFlag = 0, int scheme = 6) {
+                      std::string path = "*.sav", int newFileFlag = 0,
+                      DialogPalette scheme = DialogPalette::shadowedButtons) {
     script(run.terminal);
     Toolkit toolkit(run.terminal);
     toolkit.setDialogPalette(scheme);
-    toolkit.setWindowShadow(0);
+    toolkit.setWindowShadow(WindowShadow::none);
     run.path = std::move(path);
     run.newFileFlag = newFileFlag;
     const std::optional<std::string> chosen =

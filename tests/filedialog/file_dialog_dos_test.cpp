@@ -127,7 +127,7 @@ TEST(DosFileDialog, AbbrechenSitsRightBelowOkWhenButtonsHaveNoShadow) {
     auto fs = testing::dosDrive();
     DialogRun run;
     testing::runDialog(
-        run, *fs, [](auto& t) { t.pause().key(key::escape); }, "*.sav", 0, 1);
+        run, *fs, [](auto& t) { t.pause().key(key::escape); }, "*.sav", 0, DialogPalette::plain);
     EXPECT_EQ(run.text(8, 38, 11), " Abbrechen ");
 }
 
@@ -204,7 +204,7 @@ TEST(DosFileDialog, ADirectoryWithoutFilesShowsKeineAndDisablesTheListAndOk) {
             .key(key::escape);
     });
     EXPECT_FALSE(run.accepted);
-    const DialogColours& colours = dialogColours(6);
+    const DialogColours& colours = dialogColours(DialogPalette::shadowedButtons);
     EXPECT_EQ(run.text(3, 3, 21), "C:\\SPIELE\\LEER\\*.SAV ");
     EXPECT_EQ(run.fileRow(1), listRow("(keine)"));
     EXPECT_EQ(run.attr(6, 3), colours.listDisabled);

@@ -140,7 +140,7 @@ TEST_F(PosixFileDialogTest, Row25NamesTheHighlightedEntryInFullAndIsRestoredAfte
     t.key(key::up).pause();                            // "../"
     t.key(key::escape);
     Toolkit toolkit(t);
-    toolkit.setDialogPalette(6);
+    toolkit.setDialogPalette(DialogPalette::shadowedButtons);
     toolkit.screen().put(Screen::rows, 1, "die Statuszeile", 0x30);
     EXPECT_FALSE(selectFile(toolkit, files, toCp437(" Datei Öffnen "), dir / "*.sav", ".SAV"));
     toolkit.present();

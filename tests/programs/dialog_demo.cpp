@@ -56,7 +56,7 @@ void editGold(q4::Toolkit& tk, Choices& choices) {
         toCp437("Dieb"),    toCp437("Jäger"),  toCp437("Barde"),
     };
     int row = 0, col = 0;
-    tk.openDialog(row, col, 14, 40, toCp437(" Gold ändern "), 1);
+    tk.openDialog(row, col, 14, 40, toCp437(" Gold ändern "), q4::WindowFrame::framed);
     std::string text = choices.gold;
     int klasse = choices.klasse;
     tk.addNumberField(2, 3, toCp437("^Gold:"), 2, 20, 8, text);
@@ -80,8 +80,8 @@ int run(bool grey) {
     q4::CursesTerminal terminal;
     q4::Toolkit tk(terminal);
     tk.setMenuBarSettings(q4::MenuBarSettings{});
-    tk.setWindowShadow(2);
-    tk.setDialogPalette(grey ? 6 : 1);
+    tk.setWindowShadow(q4::WindowShadow::rightAndBelow);
+    tk.setDialogPalette(grey ? q4::DialogPalette::shadowedButtons : q4::DialogPalette::plain);
     tk.setGreyPalette(grey);
     tk.clearScreen(0x30);
     buildMenuBar(tk);

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "savegame/saved_game.h"
 #include "savegame/saved_game_fixtures.h"
@@ -346,6 +347,32 @@ TEST(FieldCatalogue, IdentifiersArePlainAsciiAndEveryPathIsUnique) {
     EXPECT_EQ(fieldPath(catalogueField("kraft"), 1), "kraft.maximum");
     EXPECT_EQ(fieldPath(catalogueField("talente"), 3), "talente.3");
     EXPECT_EQ(fieldPath(catalogueField("gold"), 0), "gold");
+}
+
+// The held rule is the catalogue's: the check lists and the command line read it there.
+TEST(FieldCatalogue, OnlyTheFourFlagFieldsHaveAHeldRule) {
+    const std::map<std::string_view, HeldWhen> rules = {
+        {"talente", HeldWhen::atLeastOne},
+        {"sprueche", HeldWhen::atLeastOne},
+        {"schluessel", HeldWhen::exactlyOne},
+        {"gegenstaende", HeldWhen::exactlyOne},
+    };
+    for (const Field& field : fieldCatalogue()) {
+        const auto rule = rules.find(field.id);
+        EXPECT_EQ(field.held, rule == rules.end() ? HeldWhen::notAFlag : rule->second) << field.id;
+        EXPECT_EQ(field.shape == FieldShape::flags, rule != rules.end()) << field.id;
+    }
+    struct Case {
+        std::int64_t flag;
+        bool atLeastOne;
+        bool exactlyOne;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false},
+                          Case{255, true, false}, Case{-1, false, false}}) {
+        EXPECT_EQ(isHeld(c.flag, HeldWhen::atLeastOne), c.atLeastOne) << c.flag;
+        EXPECT_EQ(isHeld(c.flag, HeldWhen::exactlyOne), c.exactlyOne) << c.flag;
+        EXPECT_FALSE(isHeld(c.flag, HeldWhen::notAFlag)) << c.flag;
+    }
 }
 
 TEST(SavedGameLayout, WrittenRangeSpansFromTheFirstAttributeToTheLastQuestItem) {

@@ -12,8 +12,8 @@ namespace {
 
 TEST_F(ShellTest, MenuChoicesByAltKeyHotLetterAndArrowsRunTheirCommands) {
     startApp();
-    ASSERT_TRUE(openSavedGame(
-        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").name(2, "Bert"))));
+    ASSERT_TRUE(
+        openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").name(2, "Bert"))));
     terminal_.alt('p').key(key::down).key(key::enter);  // "Person 1-10", second name
     terminal_.alt('e').type("c");                       // "Charakter Werte" by its letter
     terminal_.key(key::f10).key(key::escape);           // F10 and Esc: nothing
@@ -34,8 +34,8 @@ TEST_F(ShellTest, EveryEditEntryChosenByItsHotLetterRunsTheCommandOfItsOwnLine) 
                           {"r", 6},  {"a", 7},  {"v", 8},  {"l", 9},  {"f", 10},
                           {"g", 12}, {"d", 13}, {"n", 14}, {"h", 15}, {"ä", 16}};
     startApp();
-    ASSERT_TRUE(openSavedGame(
-        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
+    ASSERT_TRUE(
+        openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
     terminal_.alt('p').key(key::enter);
     std::vector<int> expected;
     for (const Case& c : cases) {
@@ -74,8 +74,8 @@ TEST_F(ShellTest, ARefusedEntryKeepsItsGuardAndTheStatusLineSaysWhatIsMissingUnt
 
 TEST_F(ShellTest, WithAGameOpenARefusedEntryNamesTheMissingCharacterOrSpells) {
     startApp();
-    ASSERT_TRUE(openSavedGame(
-        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 5))));
+    ASSERT_TRUE(
+        openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 5))));
     terminal_.pause().alt('e').key(key::enter).pause();  // "Charakter Werte", nobody chosen
     terminal_.alt('p').key(key::enter).pause();          // Alrik, who casts no spells
     terminal_.alt('e').type("s").pause().quit();         // "Sprüche"

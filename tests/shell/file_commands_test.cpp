@@ -65,7 +65,7 @@ class FileCommandsTest : public ShellTest {
 TEST_F(FileCommandsTest, ACancelledOpenKeepsTheGameTheSelectionAndUnsavedChanges) {
     startApp();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     choose(2, 1);
     app_->party.character(1).attrFirst[0] = 55;
     terminal_.key(key::escape);
@@ -76,12 +76,12 @@ TEST_F(FileCommandsTest, ACancelledOpenKeepsTheGameTheSelectionAndUnsavedChanges
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 55);
     // The display settings of the command stay for the rest of the run.
     EXPECT_TRUE(terminal_.greyPalette());
-    EXPECT_EQ(toolkit_.dialogPalette(), 6);
+    EXPECT_EQ(toolkit_.dialogPalette(), DialogPalette::shadowedButtons);
 }
 
 TEST_F(FileCommandsTest, AnOpenAcceptedInTheDialogLoadsTheTypedFile) {
     startApp();
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"))));
+    ASSERT_TRUE(openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"))));
     choose(2, 1);
     std::string second = writeGame("B.SAV", SavedGameBytes().name(1, "Zordan"));
     terminal_.type(second).key(key::enter);
@@ -95,7 +95,7 @@ TEST_F(FileCommandsTest, AnOpenAcceptedInTheDialogLoadsTheTypedFile) {
 TEST_F(FileCommandsTest, ATypedNameOfAMissingFileIsRefusedAndNothingIsCreated) {
     startApp();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     std::string missing = (dir_ / "NEU.SAV").string();
     terminal_.type(missing).key(key::enter).pause().key(key::enter);
     openCommand(*app_);
@@ -109,7 +109,7 @@ TEST_F(FileCommandsTest, AFailedSaveSaysSoKeepsTheModelAndLeavesTheFileAlone) {
     startAppWithCalls();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
     auto before = readFile(path);
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     app_->party.character(1).attrFirst[0] = 66;
     calls_.writeError = ENOSPC;
     terminal_.pause().key(key::enter);
@@ -129,7 +129,7 @@ TEST_F(FileCommandsTest, AReadOnlyFileOpensSaysSoAndItsSaveFails) {
     calls_.refuseWriting = true;
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
     auto before = readFile(path);
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     EXPECT_NE(cp437ToUtf8(statusLineText(*app_)).find("schreibgeschützt"), std::string::npos);
     app_->party.character(1).attrFirst[0] = 9;
     terminal_.pause().key(key::enter);
@@ -141,7 +141,7 @@ TEST_F(FileCommandsTest, AReadOnlyFileOpensSaysSoAndItsSaveFails) {
 TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserAgrees) {
     startApp();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     app_->party.character(1).attrFirst[0] = 31;
     std::string theirs = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").at(12000, 7));
     auto changed = readFile(theirs);
@@ -175,7 +175,7 @@ TEST_F(FileCommandsTest, AnEnterTypedBeforeTheChangedFileQuestionAppearedDoesNot
 TEST_F(FileCommandsTest, OpeningReadsTheFileOnceAndASaveReadsItOnceAndAsksOnlyAfterAChange) {
     startAppWithCalls();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     EXPECT_EQ(calls_.reads, 1);
     EXPECT_EQ(app_->rosterEntry[0].bytes[0], 'A');
 
@@ -214,11 +214,11 @@ TEST_F(FileCommandsTest, AMessageAboutALongPathShowsItsStartItsNameAndTheWholeRe
          [this](App& app, const std::string& path) {
              std::filesystem::resize_file(path, 100);
              terminal_.pause().key(key::enter);
-             EXPECT_FALSE(openSavedGame(app, path));
+             EXPECT_FALSE(openIntoApp(app, path));
          }},
         {"a failed flush", "ungewiss",
          [this](App& app, const std::string& path) {
-             ASSERT_TRUE(openSavedGame(app, path));
+             ASSERT_TRUE(openIntoApp(app, path));
              app.party.character(1).attrFirst[0] ^= 0xFF;
              calls_.flushError = EIO;
              terminal_.pause().key(key::enter);
@@ -227,7 +227,7 @@ TEST_F(FileCommandsTest, AMessageAboutALongPathShowsItsStartItsNameAndTheWholeRe
          }},
         {"a file another program changed", "Mit dem Stand des Editors überschreiben?",
          [this](App& app, const std::string& path) {
-             ASSERT_TRUE(openSavedGame(app, path));
+             ASSERT_TRUE(openIntoApp(app, path));
              std::filesystem::resize_file(path, 14100);
              terminal_.pause().key(key::escape);
              saveCommand(app);
@@ -264,7 +264,7 @@ TEST_F(FileCommandsTest, TheStatusLineNamesTheFileShortenedFromTheLeftAndTheChar
     std::filesystem::create_directories(deep);
     std::string path = (deep / "A.SAV").string();
     std::filesystem::rename(writeGame("A.SAV", SavedGameBytes().name(2, "Brunhilde")), path);
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     choose(2, 2);
     std::string line = cp437ToUtf8(statusLineText(*app_));
     EXPECT_EQ(line.size(), 80u);

@@ -25,16 +25,16 @@ TEST_F(ShellTest, BeforeAnyGameIsOpenOnlyOpenAndQuitAct) {
 
 TEST_F(ShellTest, AfterOpeningThePartyEditorsWorkButNoCharacterEditor) {
     startApp();
-    ASSERT_TRUE(openSavedGame(
-        *app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
+    ASSERT_TRUE(
+        openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").classCode(1, 1))));
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(workingEditEntries(), partyEditors);
 }
 
 TEST_F(ShellTest, ChoosingACharacterEnablesItsEditorsAndAnEmptySlotDisablesThemAgain) {
     startApp();
-    ASSERT_TRUE(openSavedGame(
-        *app_, writeGame("A.SAV", SavedGameBytes().name(3, "Boron").classCode(3, 8))));
+    ASSERT_TRUE(
+        openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(3, "Boron").classCode(3, 8))));
     choose(2, 3);
     EXPECT_EQ(app_->currentCharacter, 3);
     EXPECT_EQ(workingEditEntries(), allEditors);
@@ -47,7 +47,7 @@ TEST_F(ShellTest, ChoosingACharacterEnablesItsEditorsAndAnEmptySlotDisablesThemA
 TEST_F(ShellTest, ANameWithBytesAfterAZeroCountsAsEmptyOnlyWhenItsFirstByteIsZero) {
     startApp();
     std::string zeroFirst("\0Geist", 6), zeroInside("Ab\0cd", 5);
-    ASSERT_TRUE(openSavedGame(
+    ASSERT_TRUE(openIntoApp(
         *app_, writeGame("A.SAV", SavedGameBytes().name(11, zeroFirst).name(12, zeroInside))));
     choose(3, 1);
     EXPECT_EQ(app_->currentCharacter, 0);
@@ -58,7 +58,7 @@ TEST_F(ShellTest, ANameWithBytesAfterAZeroCountsAsEmptyOnlyWhenItsFirstByteIsZer
 TEST_F(ShellTest, SpellsOpenOnlyForTheSpellCastingClasses) {
     for (int classCode = 0; classCode <= 9; ++classCode) {
         startApp();
-        ASSERT_TRUE(openSavedGame(
+        ASSERT_TRUE(openIntoApp(
             *app_, writeGame("C.SAV", SavedGameBytes().name(1, "Xena").classCode(1, classCode))));
         choose(2, 1);
         bool caster = classCode == 1 || classCode == 2 || classCode == 3 || classCode == 4 ||
@@ -70,11 +70,11 @@ TEST_F(ShellTest, SpellsOpenOnlyForTheSpellCastingClasses) {
 
 TEST_F(ShellTest, OpeningAnotherGameDiscardsChangesAndClearsTheSelection) {
     startApp();
-    ASSERT_TRUE(openSavedGame(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"))));
+    ASSERT_TRUE(openIntoApp(*app_, writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"))));
     choose(2, 1);
     app_->party.character(1).attrFirst[0] = 99;
     std::string second = writeGame("B.SAV", SavedGameBytes().name(1, "Zordan"));
-    ASSERT_TRUE(openSavedGame(*app_, second));
+    ASSERT_TRUE(openIntoApp(*app_, second));
     EXPECT_EQ(app_->currentCharacter, 0);
     EXPECT_EQ(app_->party.character(1).attrFirst[0], 0);
     ASSERT_TRUE(app_->game);
@@ -85,7 +85,7 @@ TEST_F(ShellTest, OpeningAnotherGameDiscardsChangesAndClearsTheSelection) {
 TEST_F(ShellTest, ARefusedFileChangesNothingAndSaysWhy) {
     startApp();
     std::string good = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, good));
+    ASSERT_TRUE(openIntoApp(*app_, good));
     choose(2, 1);
     app_->party.character(1).attrFirst[0] = 42;
     std::vector<std::uint8_t> tooShort(layout::minimumFileSize - 1, 0);
@@ -95,7 +95,7 @@ TEST_F(ShellTest, ARefusedFileChangesNothingAndSaysWhy) {
                static_cast<std::streamsize>(tooShort.size()));
 
     terminal_.pause().key(key::enter);  // the message box shows, then Enter confirms it
-    EXPECT_FALSE(openSavedGame(*app_, shortPath));
+    EXPECT_FALSE(openIntoApp(*app_, shortPath));
     EXPECT_TRUE(someScreenShowed("KURZ.SAV")) << "the message names the file";
     EXPECT_TRUE(someScreenShowed("zu kurz")) << "and says why";
     ASSERT_TRUE(app_->game);
@@ -108,7 +108,7 @@ TEST_F(ShellTest, QuitWritesNothing) {
     startApp();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
     auto before = readFile(path);
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     app_->party.character(1).attrFirst[0] = 77;
     EXPECT_FALSE(choose(1, 4));
     EXPECT_EQ(readFile(path), before);
@@ -121,7 +121,7 @@ TEST_F(ShellTest, SaveOfAnUneditedGameLeavesTheFileIdenticalAndEditsReachIt) {
     for (std::size_t i = 0; i < 10000; i += 7) game.at(i + 3000, static_cast<std::uint8_t>(i));
     std::string path = writeGame("A.SAV", game);
     auto before = readFile(path);
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     choose(1, 2);
     EXPECT_EQ(readFile(path), before);
     app_->party.character(2).attrFirst[0] = 17;

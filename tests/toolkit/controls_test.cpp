@@ -24,7 +24,7 @@ struct Controls : test::ScriptedDialog {
     explicit Controls(int initialSelection = 1, int initialMarks = 0, bool moveEndsRun = false)
         : selection(initialSelection), marks(initialMarks) {
         tk.setListHeight(4);
-        tk.openDialog(row, col, 16, 50, " Test ", 1);
+        tk.openDialog(row, col, 16, 50, " Test ", WindowFrame::framed);
         tk.setListMoveEndsRun(moveEndsRun);
         tk.addNumberField(1, 2, "^Zahl", 1, 10, 4, number);                // 1
         tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);         // 2
@@ -150,7 +150,7 @@ TEST(ListBox, ListMoveEndsRunHoldsForOneWindowOnly) {
     int selection = 1;
     int row = 2, col = 2;
     tk.setListMoveEndsRun(true);
-    tk.openDialog(row, col, 16, 50, "", 1);
+    tk.openDialog(row, col, 16, 50, "", WindowFrame::framed);
     tk.addListBox(3, 2, "^Liste", 4, 2, 10, items, selection);
     term.keys({key::down, key::enter});
     EXPECT_EQ(tk.runDialog(), 1);
@@ -280,7 +280,7 @@ TEST(HotKeys, AnUmlautAlsoAnswersToItsPlainLetterWhereNoOtherControlHasIt) {
     for (const Case& c : cases) {
         test::ScriptedDialog d;
         std::string text = "abc";
-        d.tk.openDialog(2, 2, 8, 40, " Test ", 1);
+        d.tk.openDialog(2, 2, 8, 40, " Test ", WindowFrame::framed);
         d.tk.addTextField(1, 2, "^Name", 1, 10, 10, text);  // 1
         d.tk.addButton(5, 5, " ^Abbruch ");                 // 2
         d.tk.addButton(5, 20, cp(" ^Übernehmen "));         // 3

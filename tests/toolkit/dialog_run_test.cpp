@@ -18,7 +18,7 @@ struct FieldsDialog {
     int row = 5, col = 10;
 
     void open() {
-        tk.openDialog(row, col, 10, 40, " Werte ", 1);
+        tk.openDialog(row, col, 10, 40, " Werte ", WindowFrame::framed);
         tk.addNumberField(2, 2, "^Erster", 2, 12, 4, a);   // 1
         tk.addNumberField(3, 2, "^Zweiter", 3, 12, 4, b);  // 2
         tk.addNumberField(4, 2, "^Dritter", 4, 12, 4, c);  // 3
@@ -151,7 +151,7 @@ TEST(DialogRun, EachRunMakesTheFocusedFieldReadyToBeReplacedAgain) {
 TEST(DialogRun, CentresAndReturnsThePosition) {
     ScriptedTerminal term;
     Toolkit tk(term);
-    const WindowPosition at = tk.openDialog(0, 0, 18, 54, " Datei ", -1);
+    const WindowPosition at = tk.openDialog(0, 0, 18, 54, " Datei ", WindowFrame::framed);
     EXPECT_EQ(at.row, 4);   // (25 - 18) / 2 + 1
     EXPECT_EQ(at.col, 14);  // (80 - 54) / 2 + 1
 }

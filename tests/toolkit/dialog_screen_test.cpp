@@ -1,5 +1,5 @@
 // What a dialog looks like: every kind of control, in text and colours, the
-// window shadow, the button shadow of scheme 6, greyed controls, and the
+// window shadow, the button shadow of the shadowed-buttons palette, greyed controls, and the
 // screen beneath coming back.
 #include <gtest/gtest.h>
 
@@ -33,13 +33,14 @@ struct EveryControl : test::ScriptedDialog {
     int marks = 0b101;
     int row = 3, col = 5;
 
-    explicit EveryControl(int scheme = 1, int shadow = 2) {
+    explicit EveryControl(DialogPalette scheme = DialogPalette::plain,
+                          WindowShadow shadow = WindowShadow::rightAndBelow) {
         for (auto& i : items) i = cp(i);
         tk.clearScreen(0x30);
         tk.setDialogPalette(scheme);
         tk.setWindowShadow(shadow);
         tk.setListHeight(4);
-        tk.openDialog(row, col, 18, 60, " Alles ", 1);
+        tk.openDialog(row, col, 18, 60, " Alles ", WindowFrame::framed);
         tk.addNumberField(2, 2, "^Zahl", 2, 10, 4, number);                    // 1
         tk.addTextField(3, 2, "^Name", 3, 10, 40, name);                       // 2
         tk.addListBox(5, 2, "^Liste", 6, 2, 10, items, selection);             // 3
@@ -119,7 +120,7 @@ TEST(DialogScreen, WindowShadowDarkensCellsRightAndBelowKeepingTheirCharacters) 
     d.tk.closeDialog();
     d.tk.screen().put(10, 65, "xy", 0x1E);
     int row = 3, col = 5;
-    d.tk.openDialog(row, col, 18, 60, " Alles ", 1);
+    d.tk.openDialog(row, col, 18, 60, " Alles ", WindowFrame::framed);
     const Screen& s = d.tk.screen();
     EXPECT_EQ(s.cell(10, 65), (Cell{'x', 0x08}));
     EXPECT_EQ(s.cell(10, 66), (Cell{'y', 0x08}));
@@ -133,7 +134,7 @@ TEST(DialogScreen, WindowShadowDarkensCellsRightAndBelowKeepingTheirCharacters) 
 }
 
 TEST(DialogScreen, SchemeSixDrawsButtonsWithShadowAndNoWindowShadow) {
-    EveryControl d(6, 0);
+    EveryControl d(DialogPalette::shadowedButtons, WindowShadow::none);
     const Screen& s = d.waiting();
     expectCells(s, 17, 15, "  ", 0x30);
     expectCells(s, 17, 17, "O", 0x34);
@@ -166,12 +167,12 @@ TEST(DialogScreen, CloseDialogRestoresExactlyTheCellsBeneathShadowIncluded) {
     const Screen before = tk.screen();
     std::string text = " 1";
     int row = 0, col = 0;
-    tk.openDialog(row, col, 10, 30, " Test ", 1);
+    tk.openDialog(row, col, 10, 30, " Test ", WindowFrame::framed);
     tk.addNumberField(2, 2, "^Wert", 2, 10, 4, text);
     tk.addButton(5, 5, " ^Ok ");
     // A nested window on top, closed first.
     int r2 = 2, c2 = 60;
-    tk.openDialog(r2, c2, 5, 21, "", 1);
+    tk.openDialog(r2, c2, 5, 21, "", WindowFrame::framed);
     tk.closeDialog();
     term.type("42").key(key::enter);
     tk.runDialog();
@@ -239,7 +240,7 @@ TEST(DialogScreen, ScrollBarThumbShowsWhereTheViewStands) {
         for (int i = 1; i <= 131; ++i) items.push_back("Eintrag " + std::to_string(i));
         int selection = 1;
         int row = 2, col = 2;
-        tk.openDialog(row, col, 14, 30, "", 1);
+        tk.openDialog(row, col, 14, 30, "", WindowFrame::framed);
         tk.addListBox(1, 2, "^Liste", 2, 2, 12, items, selection);
         c.script(term);
         EXPECT_THROW(tk.runDialog(), ScriptExhausted);
@@ -257,7 +258,7 @@ TEST(DialogScreen, CheckListShowsItsWholeTextsAsFarAsTheWindowHasRoom) {
     ASSERT_EQ(tk.fieldWidthLimit(), 25);  // a limit for fields; check lists show more
     int marks = 0;
     int row = 5, col = 17;
-    tk.openDialog(row, col, 14, 47, "", 1);
+    tk.openDialog(row, col, 14, 47, "", WindowFrame::framed);
     tk.addCheckList(1, 1, " ", 2, 2,
                     cp("Schlüssel zum Turm der Hohen Magie:Kurz:") + std::string(60, 'x'), marks);
     const Screen& s = tk.screen();

@@ -37,7 +37,7 @@ struct Fields : test::ScriptedDialog {
         test::fillPattern(tk.screen());
         before = tk.screen();
         int row = 3, col = 3;
-        tk.openDialog(row, col, 14, 50, " Werte ", 1);
+        tk.openDialog(row, col, 14, 50, " Werte ", WindowFrame::framed);
         tk.setNumberFieldRange(tk.addNumberField(2, 2, "^Kraft", 2, 20, 4, strength), "^Kraft", 0,
                                255);  // 1
         tk.setNumberFieldRange(tk.addNumberField(3, 2, "^Trefferpunkte:", 3, 20, 6, points),

@@ -28,7 +28,7 @@ TEST(LargeListBox, KeysAndRedrawsReadOnlyTheItemsOnShow) {
     test::ScriptedDialog d;
     CountedItems items;
     int selection = 1;
-    d.tk.openDialog(2, 2, 16, 40, " Liste ", 1);
+    d.tk.openDialog(2, 2, 16, 40, " Liste ", WindowFrame::framed);
     d.tk.setListHeight(9);
     d.tk.addListBox(1, 2, "^Liste", 2, 2, 20, items, selection);
     d.tk.addButton(13, 2, "  ^Ok  ");

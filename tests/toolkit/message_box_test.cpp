@@ -79,7 +79,7 @@ TEST(MessageBox, IdleCallbackOfTheDialogBeneathWaitsUntilTheBoxIsClosed) {
     tk.messageBox(" Fehler ", {"Text"}, {});
     EXPECT_EQ(calls, 0);
     int row = 0, col = 0;
-    tk.openDialog(row, col, 5, 20, "", 1);
+    tk.openDialog(row, col, 5, 20, "", WindowFrame::framed);
     tk.runDialog();
     EXPECT_EQ(calls, 1);
 }

@@ -54,7 +54,7 @@ struct TextFieldDialog : ScriptedDialog {
         : path(std::move(text)) {
         if (widthLimit != 0) tk.setFieldWidthLimit(widthLimit);
         int row = 1, col = 1;
-        tk.openDialog(row, col, 6, 60, "", 1);
+        tk.openDialog(row, col, 6, 60, "", WindowFrame::framed);
         tk.addTextField(1, 2, "Datei^name", 2, 2, maxLength, path);
     }
 };

@@ -25,7 +25,7 @@ struct SearchDialog : test::ScriptedDialog {
 
     explicit SearchDialog(bool moveEndsRun = false) {
         int row = 2, col = 2;
-        tk.openDialog(row, col, 20, 60, " Suche ", 1);
+        tk.openDialog(row, col, 20, 60, " Suche ", WindowFrame::framed);
         tk.setListMoveEndsRun(moveEndsRun);
         tk.addListBox(1, 2, "^Liste", 2, 2, 12, items, selection);                       // 1
         tk.addCheckList(1, 20, "^Marken", 2, 20, cp("Rot:Gelb:Grün:Blau:Gold"), marks);  // 2

@@ -1,8 +1,8 @@
 #pragma once
-// How numbers travel between the party model and an editor's edit texts, how
-// entries are kept within their range, and how check-list marks map to flags.
-// Pure functions: no toolkit, no model. The editor cycle that uses them is in
-// editors/editor_cycle.h.
+// Numbers as the dialogs' edit texts hold them: the text of a value, reading a
+// typed text back exactly (with the rounding every integer field applies), and
+// keeping a text within its field's range. Pure functions: no toolkit, no model.
+// The editors use them through editors/editor_cycle.h.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,20 +58,5 @@ NumberRange rightAlignedRange(std::int64_t lowest, std::int64_t highest, int wid
 // one below it the lower limit text (the upper limit is tested first); a text
 // within the range is left exactly as typed. Returns true when it replaced the text.
 bool normalise(std::string& text, const NumberRange& range);
-
-// When a check-list item counts as marked: its flag is 1 or more (spells,
-// skills), or exactly 1 (keys, quest items).
-enum class HeldWhen { atLeastOne, exactlyOne };
-
-bool isHeld(int flag, HeldWhen rule);
-
-// Marks of a check list whose item k (bit k-1) stands for flags[k-1], and the
-// reverse: flags[k-1] becomes 1 when bit k-1 is set and 0 otherwise.
-int marksFromFlags(std::span<const int> flags, HeldWhen rule);
-void flagsFromMarks(int marks, std::span<int> flags);
-
-// The items of a check list as the toolkit takes them: the texts joined with
-// ":" between them, none after the last.
-std::string checkListItems(std::span<const std::string> texts);
 
 }  // namespace q4

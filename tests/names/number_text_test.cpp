@@ -1,4 +1,4 @@
-#include "names/edit_dialog.h"
+#include "names/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -164,24 +164,6 @@ TEST(Normalise, ReplacesOutOfRangeTextsByTheirLimitTextAndKeepsOthersAsTyped) {
         EXPECT_EQ(text, c.shown) << c.what << " typed \"" << c.typed << '"';
         EXPECT_EQ(replaced, std::string(c.typed) != c.shown) << c.what << " \"" << c.typed << '"';
     }
-}
-
-TEST(CheckListMarks, AFlagOfOneOrMoreIsMarkedUnderTheAtLeastOneRule) {
-    const std::array<int, 5> flags{0, 1, 2, 255, 0};
-    EXPECT_EQ(marksFromFlags(flags, HeldWhen::atLeastOne), 0b01110);
-    EXPECT_EQ(marksFromFlags(flags, HeldWhen::exactlyOne), 0b00010);
-}
-
-TEST(CheckListMarks, StoringWritesOneOrZeroForEveryItem) {
-    std::array<int, 4> flags{2, 7, 0, 1};
-    flagsFromMarks(0b0101, flags);
-    EXPECT_EQ(flags, (std::array<int, 4>{1, 0, 1, 0}));
-}
-
-TEST(CheckListMarks, ItemTextsAreJoinedWithColonsAndNoneAfterTheLast) {
-    const std::vector<std::string> texts{"Erster", "Zweiter ", " Dritter"};
-    EXPECT_EQ(checkListItems(texts), "Erster:Zweiter : Dritter");
-    EXPECT_EQ(checkListItems(std::vector<std::string>{}), "");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "web/page_system_calls.h"
+
+#include <emscripten/emscripten.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <utility>
+
+// JavaScript inside: clang-format would take it for C++.
+// clang-format off
+// Hands the page the file's changed byte ranges (pairs of offset and length)
+// once they are in the in-memory copy; the page writes them back or offers
+// the file. Returns 0, or why the write back failed (see writeBackError).
+EM_ASYNC_JS(int, q4_page_file_flushed, (const char* path, const std::uint32_t* ranges, int count), {
+    return await Module.q4page.fileFlushed(
+        UTF8ToString(path), Array.from(HEAPU32.subarray(ranges >> 2, (ranges >> 2) + 2 * count)));
+});
+
+// Fetches a file of the user's folder into the in-memory copy (or removes the
+// copy of one that is gone); nothing for other paths.
+EM_ASYNC_JS(void, q4_page_refresh, (const char* path),
+            { await Module.q4page.refreshFile(UTF8ToString(path)); });
+// clang-format on
+
+namespace q4::web {
+
+namespace {
+
+// The page's reasons for a failed write back, as the system's error numbers.
+int writeBackError(int reason) {
+    switch (reason) {
+        case 1:
+            return EACCES;  // the browser's permission was refused
+        case 2:
+            return ENOSPC;
+        case 3:
+            return ENOENT;  // the file went from the folder
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+std::string PageSystemCalls::pathOf(int directory, const char* path) const {
+    const std::string name(path);
+    if (name.starts_with('/') || directory == AT_FDCWD) return name;
+    auto folder = paths_.find(directory);
+    if (folder == paths_.end()) return name;
+    return folder->second.ends_with('/') ? folder->second + name : folder->second + "/" + name;
+}
+
+int PageSystemCalls::open(const char* path, int flags, mode_t mode) {
+    const int fd = SystemCalls::open(path, flags, mode);
+    if (fd >= 0) {
+        paths_[fd] = path;
+        unflushed_.erase(fd);
+    }
+    return fd;
+}
+
+int PageSystemCalls::openat(int directory, const char* path, int flags, mode_t mode) {
+    std::string full = pathOf(directory, path);
+    const int fd = SystemCalls::openat(directory, path, flags, mode);
+    if (fd >= 0) {
+        paths_[fd] = std::move(full);
+        unflushed_.erase(fd);
+    }
+    return fd;
+}
+
+int PageSystemCalls::fstatat(int directory, const char* path, struct stat* info, int flags) {
+    // Every open of a saved game looks at its name first.
+    q4_page_refresh(pathOf(directory, path).c_str());
+    return SystemCalls::fstatat(directory, path, info, flags);
+}
+
+ssize_t PageSystemCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+    const ssize_t written = SystemCalls::pwrite(fd, buffer, count, offset);
+    if (written > 0) {
+        unflushed_[fd].push_back(
+            {static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(written)});
+    }
+    return written;
+}
+
+int PageSystemCalls::fsync(int fd) {
+    if (SystemCalls::fsync(fd) != 0) return -1;
+    auto path = paths_.find(fd);
+    if (path == paths_.end()) return 0;
+    std::vector<std::uint32_t> ranges;
+    for (const Written& w : unflushed_[fd]) {
+        ranges.push_back(static_cast<std::uint32_t>(w.offset));
+        ranges.push_back(static_cast<std::uint32_t>(w.length));
+    }
+    const int failed = q4_page_file_flushed(path->second.c_str(), ranges.data(),
+                                            static_cast<int>(ranges.size() / 2));
+    if (failed != 0) {
+        errno = writeBackError(failed);
+        return -1;
+    }
+    unflushed_.erase(fd);
+    flushed_ = true;
+    return 0;
+}
+
+int PageSystemCalls::fcntlLock(int fd, int command, struct flock* lock) {
+    // Only a save takes the write lock.
+    if (lock->l_type == F_WRLCK) {
+        auto path = paths_.find(fd);
+        saving_ = path == paths_.end() ? std::nullopt : std::optional(path->second);
+        flushed_ = false;
+    }
+    return SystemCalls::fcntlLock(fd, command, lock);
+}
+
+std::optional<std::string> PageSystemCalls::takeSaveWithoutWrites() {
+    std::optional<std::string> path = std::exchange(saving_, std::nullopt);
+    if (flushed_) path.reset();
+    flushed_ = false;
+    return path;
+}
+
+}  // namespace q4::web

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""q4edit's web page in headless Chromium, end to end: real key events in, the
+screen read through the page's test hook, the saved game's bytes compared
+afterwards; the shared scenarios must show the very screens of the terminal.
+
+One browser serves every case (each loads the page afresh). The page is the one
+`make web` builds: Q4_WEB_SITE, else build-web/site.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenarios  # noqa: E402
+import weblib  # noqa: E402
+
+tmuxlib = weblib.tmuxlib
+KRAFT = 0x989 + 20  # "Kraft" of roster slot 1
+WORK = tmuxlib.work_directory("q4web-")
+
+_browser = None
+_site = None
+
+
+def browser():
+    """The one browser of this run, started at first use."""
+    global _browser, _site
+    if _browser is None:
+        tmuxlib.require(weblib.missing_browser())
+        _site = _site or weblib.Site(weblib.site_directory())
+        _browser = weblib.Browser(_site, downloads=tmuxlib.work_directory("q4web-downloads-"))
+    return _browser
+
+
+def demo_bytes():
+    path = scenarios.write_game(WORK, scenarios.DEMO)
+    return path, tmuxlib.read_bytes(path)
+
+
+def differing_offsets(a, b):
+    return [i for i in range(max(len(a), len(b))) if i >= len(a) or i >= len(b) or a[i] != b[i]]
+
+
+def edit_kraft(b, value):
+    """Roster slot 1, "Charakter Werte", Kraft typed, Ok."""
+    b.keys("Alt+P", "Enter", "Alt+E", "type:c")
+    b.wait_for("Charactereigenschaften")
+    b.keys("type:%d" % value, "Alt+O")
+    b.idle()
+
+
+def save(b):
+    b.keys("Alt+D", "type:s")
+    b.idle()
+
+
+def test_screens_equal_the_terminals():
+    b = browser()
+    problems = []
+    for scenario in scenarios.SCENARIOS:
+        # A copy of the game each: the terminal program's "Speichern" writes into its own.
+        directories = [tmuxlib.work_directory("q4web-scenario-") for _ in range(2)]
+        if scenario.game:
+            for directory in directories:
+                scenarios.write_game(directory, scenario.game)
+        terminal = scenarios.terminal_screens(scenario, directories[0])
+        page = scenarios.browser_screens(b, scenario, directories[1])
+        for name, shows in scenario.checkpoints():
+            where = "%s / %s" % (scenario.name, name)
+            text = "\n".join(page[name]["rows"])
+            for side, screen in (("terminal", terminal[name]), ("page", page[name])):
+                if shows is not None and shows not in "\n".join(screen["rows"]):
+                    problems.append("%s: the %s does not show %r" % (where, side, shows))
+            diff = scenarios.differences(terminal[name], page[name])
+            if diff:
+                problems.append("%s: %d differences from the terminal:\n  %s" % (
+                    where, len(diff), "\n  ".join(diff[:12])))
+            if problems and problems[-1].startswith(where):
+                problems[-1] += "\npage:\n" + text
+        # Every key went to the program: the page is where it was, the screen kept the focus.
+        if b.active_element_id() != "screen":
+            problems.append("%s: the focus left the screen (now on %r)" % (
+                scenario.name, b.active_element_id()))
+        if b.driver.current_url != b.site.url:
+            problems.append("%s: the page moved to %s" % (scenario.name, b.driver.current_url))
+    assert not problems, "\n\n".join(problems)
+
+
+# (keys, whether the page must keep the browser from acting on them)
+BROWSER_KEYS = [
+    (["F10"], True), (["Esc"], True), (["Alt+D"], True), (["Esc"], True),
+    (["Alt+E"], True), (["Esc"], True), (["Tab"], True), (["Backspace"], True),
+]
+
+
+def test_program_keys_never_reach_the_browser():
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    b.keys("Alt+P", "Enter", "Alt+E", "type:c")
+    b.wait_for("Charactereigenschaften")
+    history = b.driver.execute_script("return history.length;")
+    # Listening on window, the bubbling phase: after the page's own handler.
+    b.driver.execute_script("""
+        window.seenKeys = [];
+        window.addEventListener('keydown', e => seenKeys.push([e.key, e.defaultPrevented]));""")
+    for _ in range(12):  # more than the dialog has controls: Tab must wrap, not leave
+        b.keys("Tab")
+    b.keys("Backspace", "Esc", "F10", "Esc", "Alt+D")
+    assert "Beenden" in b.text(), "Alt+D did not open the menu:\n" + b.text()
+    b.keys("Esc", "Esc")
+    seen = b.driver.execute_script("return window.seenKeys;")
+    let_through = [key for key, prevented in seen if not prevented and key != "Alt"]
+    assert not let_through, "keys left to the browser: %s" % let_through
+    assert b.active_element_id() == "screen", "the focus left the screen: %r" % b.active_element_id()
+    assert b.driver.execute_script("return history.length;") == history
+    assert b.driver.current_url == b.site.url
+
+
+def test_file_dialog_lists_the_folders_saved_games():
+    b = browser()
+    b.load()
+    _, demo = demo_bytes()
+    b.folder({"SPIEL1.SAV": demo, "spiel2.sav": demo, "NOTIZ.TXT": b"keine Spielstand\n"},
+             directories=["ALT"])
+    b.keys("Alt+D", "type:ö")
+    text = b.wait_for("Datei Öffnen")
+    for shown in ("SPIEL1.SAV", "spiel2.sav", "ALT/"):
+        assert shown in text, "%s is not listed:\n%s" % (shown, text)
+    assert "NOTIZ.TXT" not in text, "a file that does not match *.sav is listed:\n" + text
+    b.keys("type:spiel2.sav", "Enter")
+    status = b.screen()["rows"][24]
+    assert "spiel2.sav" in status, "the chosen game is not open: %r" % status
+
+
+def test_save_changes_exactly_the_edited_field():
+    b = browser()
+    path, before = demo_bytes()
+
+    # Written back in place into the folder's file.
+    b.load()
+    b.folder({"SPIEL1.SAV": before})
+    b.keys("Alt+D", "type:ö")
+    b.wait_for("Datei Öffnen")
+    b.keys("type:SPIEL1.SAV", "Enter")
+    edit_kraft(b, 201)
+    assert b.folder_file("SPIEL1.SAV") == before, "the file changed before \"Speichern\""
+    save(b)
+    after = b.folder_file("SPIEL1.SAV")
+    assert differing_offsets(before, after) == [KRAFT] and after[KRAFT] == 201, \
+        "written in place: bytes 0x%s differ" % ", 0x".join("%04X" % i for i in differing_offsets(before, after))
+    assert b.downloads() == [], "a folder's file was offered as a download too"
+
+    # A file given through the file input comes back as a download under its own name.
+    b.load()
+    b.pick_file(path)
+    edit_kraft(b, 99)
+    assert b.downloads() == [], "a download was offered before \"Speichern\""
+    save(b)
+    offered = b.downloads()
+    assert [name for name, _ in offered] == ["DEMO.SAV"], "offered: %s" % [n for n, _ in offered]
+    data = offered[0][1]
+    assert differing_offsets(before, data) == [KRAFT] and data[KRAFT] == 99, \
+        "downloaded: bytes 0x%s differ" % ", 0x".join("%04X" % i for i in differing_offsets(before, data))
+    on_disk = b.downloaded_file("DEMO.SAV")
+    assert on_disk == data, "the file the browser saved differs from the one offered"
+
+
+def test_a_short_file_is_refused_and_the_open_game_stays():
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    short = scenarios.write_game(tmuxlib.work_directory("q4web-short-"), scenarios.SHORT)
+    b.pick_file(short)
+    text = b.wait_for("Die Datei ist zu kurz für einen Spielstand (100 Bytes, mindestens")
+    assert "Die Datei kann nicht geöffnet werden:" in text and "KURZ.SAV" in text, text
+    b.keys("Enter")
+    b.keys("Alt+P")
+    text = b.wait_for("Siegfried")  # the roster of the game that was open
+    assert "DEMO.SAV" in b.screen()["rows"][24], text
+
+
+def test_nothing_is_sent_after_the_page_has_loaded():
+    b = browser()
+    b.load()
+    loading = b.requests_sent()
+    foreign = [u for u in loading if u.startswith(("http:", "https:", "ws:", "wss:"))
+               and weblib.origin_of(u) != weblib.origin_of(b.site.url)]
+    assert not foreign, "the page loads from elsewhere: %s" % foreign
+    served = len(b.site.requests)
+
+    # A whole session: a file, a folder, the file dialog, an edit, a save, a refusal.
+    path, demo = demo_bytes()
+    b.pick_file(path)
+    b.keys("F10", "Esc", "Esc")
+    edit_kraft(b, 42)
+    save(b)
+    b.folder({"SPIEL1.SAV": demo})
+    b.keys("Alt+D", "type:ö")
+    b.wait_for("Datei Öffnen")
+    b.keys("type:SPIEL1.SAV", "Enter")
+    edit_kraft(b, 43)
+    save(b)
+    b.pick_file(scenarios.write_game(tmuxlib.work_directory("q4web-short-"), scenarios.SHORT))
+    b.keys("Enter")
+    b.idle()
+
+    sent = [u for u in b.requests_sent() if not u.startswith(("data:", "blob:", "chrome:"))]
+    assert not sent, "requests after loading: %s" % sent
+    assert len(b.site.requests) == served, "the server was asked for %s" % b.site.requests[served:]
+
+
+TESTS = [
+    test_screens_equal_the_terminals,
+    test_program_keys_never_reach_the_browser,
+    test_file_dialog_lists_the_folders_saved_games,
+    test_save_changes_exactly_the_edited_field,
+    test_a_short_file_is_refused_and_the_open_game_stays,
+    test_nothing_is_sent_after_the_page_has_loaded,
+]
+
+if __name__ == "__main__":
+    try:
+        tmuxlib.run_tests(TESTS)
+    except SystemExit as done:
+        # The last line is what the summary of make test shows (a skip says why itself).
+        if done.code == 0:
+            print("web: all %d cases passed" % len(TESTS))
+        elif done.code != tmuxlib.SKIP:
+            print("web: FAILED: the cases marked FAIL above")
+        raise
+    finally:
+        if _browser:
+            _browser.close()
+        if _site:
+            _site.close()
