@@ -161,7 +161,7 @@ TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUse
 TEST_F(FileCommandsTest, AnEnterTypedBeforeTheChangedFileQuestionAppearedDoesNotOverwrite) {
     startApp();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
-    ASSERT_TRUE(openSavedGame(*app_, path));
+    ASSERT_TRUE(openIntoApp(*app_, path));
     app_->party.character(1).attrFirst[0] = 31;
     auto changed = readFile(writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").at(12000, 7)));
 
