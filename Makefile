@@ -11,7 +11,7 @@ PYTHON     ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo 
 export BUILD ASAN_BUILD FUZZ_BUILD WEB_BUILD JOBS FUZZ_SECONDS
 
 .PHONY: all build run test test-release test-web test-asan fuzz fuzz-smoke format-check demo check-deps \
-        clean install package bench web web-site
+        clean install package bench web web-site picture
 
 all: build
 
@@ -23,7 +23,7 @@ check-deps:
 build:
 	@./tools/check_deps.sh build
 	@./tools/configure.sh $(BUILD) -DCMAKE_BUILD_TYPE=Release -- -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target q4edit q4demo man_page
+	cmake --build $(BUILD) -j $(JOBS) --target q4edit q4demo man_page example_game
 
 demo: build
 	@mkdir -p $(BUILD)/demo
@@ -65,6 +65,10 @@ package: build
 bench: build
 	@if command -v emcmake >/dev/null 2>&1; then ./tools/build_web.sh $(WEB_BUILD) >/dev/null; fi
 	$(PYTHON) bench/run.py --build $(BUILD)
+
+# The picture at the top of the README, from the real program in tmux.
+picture: build
+	$(PYTHON) tools/screen_picture.py --build $(BUILD) docs/screen.svg
 
 # The browser version: the site in $(WEB_BUILD)/site, served on this machine only.
 web-site:

@@ -128,14 +128,14 @@ def key_latencies(b, save):
     b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
     b.load()
     b.pick_file(save)
-    b.keys("Alt+P", "Enter", "Alt+E", "type:w")
+    b.send("Alt+P", "Enter", "Alt+E", "type:w")
     b.wait_for("Liste")
-    b.keys("Tab")
+    b.send("Tab")
     b.idle()
     b.driver.execute_script(_LISTEN_TO_KEYS)
     times = []
     for n in range(1, DOWNS + 1):
-        b.keys("Down")
+        b.send("Down")
         times.append(b.run_async(_NEXT_FRAME, n))
     return times
 

@@ -133,7 +133,7 @@ stage_web() {
   left=""
   for p in /proc/[0-9]*; do
     tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "$mark" &&
-      left="$left${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)
+      left="$left${p#/proc/} $(tr '\0' ' ' 2>/dev/null <"$p/cmdline")
 "
   done
   if [ -n "$left" ]; then

@@ -44,10 +44,10 @@ Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, in
         const std::string key(keyInCategory(*field));
         const std::int64_t value = fieldValue(model, *field, slot, item);
         if (isWeaponSpecial(*field)) {
-            put(object, key, value & slayerBits);
+            put(object, key, value & slayerCodeMask);
             put(object, nameKey(key), nameOrNull(codeName(field->names, value)));
-            put(object, "defekt", (value & brokenBit) != 0);
-            put(object, "verflucht", (value & cursedBit) != 0);
+            put(object, "defekt", (value & weaponBrokenBit) != 0);
+            put(object, "verflucht", (value & weaponCursedBit) != 0);
         } else {
             put(object, key, value);
             if (field->names != NameTableId::none) {

@@ -85,7 +85,8 @@ class DocumentWriter {
 
     // The name of an item code (null for none), each made a JSON string once.
     void codeName(NameTableId table, std::int64_t code) {
-        if (table == NameTableId::weaponSpecials) code &= slayerBits;  // the slayer code names it
+        if (table == NameTableId::weaponSpecials)
+            code &= slayerCodeMask;  // the slayer code names it
         std::vector<std::string>& literals = codeLiteralsOf(table);
         if (literals.empty()) literals.resize(static_cast<std::size_t>(lastNamedCode(table)) + 1);
         if (code < 0 || code >= static_cast<std::int64_t>(literals.size())) {
@@ -217,16 +218,16 @@ void writeItemSlot(DocumentWriter& out, std::size_t category, const PartyModel& 
         const std::int64_t value = fieldValue(model, field, slot, item);
         const bool special = isWeaponSpecial(field);
         out.text(entry.key);
-        out.number(special ? value & slayerBits : value);
+        out.number(special ? value & slayerCodeMask : value);
         if (!entry.nameKey.empty()) {
             out.text(entry.nameKey);
             out.codeName(field.names, value);
         }
         if (special) {
             out.text(",\"defekt\":");
-            out.boolean((value & brokenBit) != 0);
+            out.boolean((value & weaponBrokenBit) != 0);
             out.text(",\"verflucht\":");
-            out.boolean((value & cursedBit) != 0);
+            out.boolean((value & weaponCursedBit) != 0);
         }
     }
     out.text("}");

@@ -107,7 +107,7 @@ ReadableNames& itemNames(NameTableId id) {
 const std::string& codeName(NameTableId table, std::int64_t code) {
     static const std::string none;
     if (itemTable(table) == nullptr) return none;
-    if (table == NameTableId::weaponSpecials) code &= slayerBits;
+    if (table == NameTableId::weaponSpecials) code &= slayerCodeMask;
     ReadableNames& names = itemNames(table);
     if (code < 0 || code >= static_cast<std::int64_t>(names.size())) return none;
     return names[static_cast<std::size_t>(code)];

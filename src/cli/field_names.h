@@ -14,7 +14,7 @@ namespace q4::cli {
 // Item codes -------------------------------------------------------------
 
 // The name of a code of an item field ("" for 0 and for codes the table has
-// no name for). For weapon specials, the slayer code (bits 0..5) counts.
+// no name for). For weapon specials, the slayer code (slayerCodeMask) counts.
 const std::string& codeName(NameTableId table, std::int64_t code);
 // The highest code with a name: the lists of the dialogs offer 0..this.
 int lastNamedCode(NameTableId table);
@@ -35,10 +35,5 @@ std::vector<int> flagsNamed(const std::vector<std::string>& names, std::string_v
 
 // A label as the screens show it, without hot-key mark and trailing blanks.
 std::string shownLabel(const Field& field);
-
-// Weapon special byte: bits 0..5 the slayer code, bit 6 "Verflucht", bit 7 "Defekt".
-inline constexpr int slayerBits = 0x3F;
-inline constexpr int cursedBit = 0x40;
-inline constexpr int brokenBit = 0x80;
 
 }  // namespace q4::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,10 +48,15 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& error) override {
         const std::string where = placeOf(position);
-        const std::string what = std::string(error.what()).find("UTF-8") != std::string::npos
-                                     ? "ungültiges UTF-8"
-                                     : "kein gültiges JSON";
-        fail(what + " (" + where + ")");
+        constexpr int numberOverflow = 406;  // a number beyond a double, such as 1e400
+        if (error.id == numberOverflow) {
+            fail("die Zahl liegt außerhalb jedes Bereichs (" + where + ")",
+                 ProblemKind::outOfRange);
+        } else if (std::string(error.what()).find("UTF-8") != std::string::npos) {
+            fail("ungültiges UTF-8 (" + where + ")", ProblemKind::invalidUtf8);
+        } else {
+            fail("kein gültiges JSON (" + where + ")");
+        }
         return false;
     }
 
@@ -131,7 +137,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool open(Json container) {
         if (static_cast<int>(frames_.size()) >= documentDepthLimit) {
             fail("zu tief verschachtelt (mehr als " + std::to_string(documentDepthLimit) +
-                 " Ebenen)");
+                     " Ebenen)",
+                 ProblemKind::tooDeep);
             return false;
         }
         Json* value = place(std::move(container));
@@ -149,19 +156,38 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
         const Frame& frame = frames_[depth];
         Entries& entries = entriesOf(*frame.value);
         if (entries.size() < 2) return;
-        sorted_.resize(entries.size());
-        for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
-        std::sort(sorted_.begin(), sorted_.end(), [&](std::size_t a, std::size_t b) {
-            const int order = entries[a].first.compare(entries[b].first);
-            return order < 0 || (order == 0 && a < b);
-        });
+        // Only equal keys need to meet, so they are sorted by their hash, and
+        // by themselves only within a run of one hash whose keys differ: cheap
+        // comparisons, and keys made to share a hash still cost no more than
+        // n log n. The sorts are stable: of equal keys the first stays.
+        sorted_.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string_view key = entries[i].first;
+            sorted_.push_back({std::hash<std::string_view>{}(key), key, i});
+        }
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const SortedKey& a, const SortedKey& b) { return a.hash < b.hash; });
         std::vector<bool> repeated(entries.size(), false);
         bool any = false;
-        for (std::size_t i = 1; i < sorted_.size(); ++i) {
-            if (entries[sorted_[i]].first == entries[sorted_[i - 1]].first) {
-                repeated[sorted_[i]] = true;
-                any = true;
+        for (auto run = sorted_.begin(); run != sorted_.end();) {
+            const auto end = std::find_if(run, sorted_.end(),
+                                          [&](const SortedKey& k) { return k.hash != run->hash; });
+            if (end - run > 1) {
+                const bool allEqual = std::all_of(
+                    run + 1, end, [&](const SortedKey& k) { return k.key == run->key; });
+                if (!allEqual) {
+                    std::stable_sort(run, end, [](const SortedKey& a, const SortedKey& b) {
+                        return a.key < b.key;
+                    });
+                }
+                for (auto k = run + 1; k != end; ++k) {
+                    if (k->key == (k - 1)->key) {
+                        repeated[k->place] = true;
+                        any = true;
+                    }
+                }
             }
+            run = end;
         }
         if (!any) return;
         Entries kept;
@@ -169,7 +195,7 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             if (repeated[i]) {
                 report(keyOrder_[frame.firstKey + i], [&] {
                     return Problem{childPath(pathOf(depth), entries[i].first),
-                                   "Schlüssel kommt doppelt vor"};
+                                   "Schlüssel kommt doppelt vor", ProblemKind::duplicateKey};
                 });
             } else {
                 kept.emplace_back(std::move(entries[i]));
@@ -196,12 +222,12 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     // open were found before the fault and come first. Taking a key out moves
     // the entries of its object, so the innermost objects go first and the
     // fault's place is taken before.
-    void fail(std::string text) {
+    void fail(std::string text, ProblemKind kind = ProblemKind::notJson) {
         std::string path = currentPath();
         for (std::size_t depth = frames_.size(); depth-- > 0;) {
             if (frames_[depth].value->is_object()) takeOutRepeatedKeys(depth);
         }
-        report(keysSeen_, [&] { return Problem{std::move(path), std::move(text)}; });
+        report(keysSeen_, [&] { return Problem{std::move(path), std::move(text), kind}; });
         failed_ = true;
     }
 
@@ -225,7 +251,13 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     // The place of each key of the open objects among all keys, innermost last.
     std::vector<std::uint64_t> keyOrder_;
     std::uint64_t keysSeen_ = 0;
-    std::vector<std::size_t> sorted_;            // reused by every object
+    // An object's keys (viewing its entries) and their places, reused by every object.
+    struct SortedKey {
+        std::size_t hash;
+        std::string_view key;
+        std::size_t place;
+    };
+    std::vector<SortedKey> sorted_;
     std::vector<OrderedProblem> firstProblems_;  // a heap, the latest on top
     std::size_t problemsFound_ = 0;
     bool failed_ = false;
@@ -236,8 +268,9 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 ReadDocument readDocument(std::string_view text) {
     if (text.size() > documentSizeLimit) {
         ReadDocument tooLarge;
-        tooLarge.problems.push_back(
-            {"", "das Dokument ist größer als 16 MiB und wird nicht gelesen"});
+        tooLarge.problems.push_back({"",
+                                     "das Dokument ist größer als 16 MiB und wird nicht gelesen",
+                                     ProblemKind::tooLarge});
         return tooLarge;
     }
     StrictBuilder builder(text);

@@ -1,7 +1,9 @@
 #pragma once
-// Reads a document strictly: JSON in UTF-8, no key twice in one object, not
-// nested deeper than a document of ours can be, not larger than 16 MiB.
-// Anything else is refused with the problems found, never a crash.
+// Reads a document strictly: JSON in UTF-8 up to the text's last byte (nothing
+// but blanks after the value, no NUL), no key twice in one object, not nested
+// deeper than a document of ours can be, not larger than 16 MiB. Anything else
+// is refused with the problems found, never a crash; any text within the limit
+// is read in time about linear in its length.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>

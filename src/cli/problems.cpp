@@ -35,7 +35,65 @@ std::string cut(const std::string& shown, std::size_t characters) {
     return shown + "... (" + groupedNumber(characters) + " Zeichen)";
 }
 
+// A path with each overlong key cut as a quoted value is: a key may be as
+// long as a document.
+std::string shownPath(std::string_view path) {
+    std::string shown;
+    while (!path.empty()) {
+        const std::size_t end = path.find('/', 1);
+        const std::string_view part = path.substr(0, end);
+        const Prefix prefix = prefixOf(part, quotedCharacters + 1);  // the "/" and the key
+        if (prefix.characters <= 2 * quotedCharacters + 1) {
+            shown += part;
+        } else {
+            shown += cut(std::string(part.substr(0, prefix.bytes)), prefix.characters - 1);
+        }
+        path.remove_prefix(part.size());
+    }
+    return shown;
+}
+
 }  // namespace
+
+std::string_view problemCode(ProblemKind kind) {
+    switch (kind) {
+        case ProblemKind::notJson:
+            return "kein_json";
+        case ProblemKind::tooLarge:
+            return "zu_gross";
+        case ProblemKind::tooDeep:
+            return "zu_tief";
+        case ProblemKind::invalidUtf8:
+            return "utf8";
+        case ProblemKind::duplicateKey:
+            return "doppelter_schluessel";
+        case ProblemKind::format:
+            return "format";
+        case ProblemKind::unknownKey:
+            return "unbekannter_schluessel";
+        case ProblemKind::wrongType:
+            return "typ";
+        case ProblemKind::outOfRange:
+            return "bereich";
+        case ProblemKind::unknownName:
+            return "kein_name";
+        case ProblemKind::ambiguousName:
+            return "mehrdeutig";
+        case ProblemKind::contradiction:
+            return "widerspruch";
+        case ProblemKind::readOnly:
+            return "nur_lesen";
+        case ProblemKind::missing:
+            return "fehlt";
+        case ProblemKind::duplicatePlace:
+            return "doppelter_platz";
+        case ProblemKind::unknownAddress:
+            return "unbekannte_adresse";
+        case ProblemKind::badAssignment:
+            return "zuweisung";
+    }
+    return "kein_json";
+}
 
 void Problems::push_back(Problem problem) {
     if (kept_.size() < keptProblems) kept_.push_back(std::move(problem));
@@ -56,7 +114,9 @@ void Problems::addUnlisted(std::size_t count) {
 std::string problemLines(const Problems& problems) {
     std::string text;
     for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : problem.path) + ": " +
+        // The person first: a script may look for the line's end.
+        text += "  " + (problem.slot == 0 ? "" : "Person " + std::to_string(problem.slot) + ", ") +
+                escaped(problem.path.empty() ? "(Dokument)" : shownPath(problem.path)) + ": " +
                 escaped(problem.text) + "\n";
     }
     if (problems.size() > Problems::keptProblems) {

@@ -103,13 +103,9 @@ std::vector<std::string> heldNames(const PartyModel& model, std::string_view id,
 }
 
 std::string nameOfSlot(const PartyModel& model, int slot) {
-    std::string cp437;
-    for (std::uint8_t b : model.character(slot).name) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
-    while (!cp437.empty() && cp437.back() == ' ') cp437.pop_back();
-    return cp437ToUtf8(cp437);
+    std::string name = nameText(model, slot);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
 }
 
 // A code with its name in the table's column, or "Code N" when it has none.
@@ -199,9 +195,9 @@ void appendItemLines(std::string& out, const PartyModel& model, int slot,
                 out += ' ';
                 appendNumber(out, value);
             } else if (field->names == NameTableId::weaponSpecials) {
-                appendCodeCell(out, field->names, value & slayerBits, 16);
-                if (value & brokenBit) out += " Defekt";
-                if (value & cursedBit) out += " Verflucht";
+                appendCodeCell(out, field->names, value & slayerCodeMask, 16);
+                if (value & weaponBrokenBit) out += " Defekt";
+                if (value & weaponCursedBit) out += " Verflucht";
             } else {
                 // The longest names: 16 letters, spell effects 17.
                 const std::size_t width = field->names == NameTableId::spellEffects ? 18 : 17;

@@ -49,7 +49,7 @@ const NameTable& miscKindNames();
 const NameTable& spellEffectNames();
 
 // The item table whose codes a catalogue field holds (for weaponSpecials the
-// slayer table, which bits 0..5 of the byte index); nullptr for the ids of
+// slayer table, which the slayerCodeMask bits index); nullptr for the ids of
 // other tables and for none.
 const NameTable* itemNameTable(NameTableId id);
 
@@ -57,12 +57,6 @@ const NameTable* itemNameTable(NameTableId id);
 int toChoice(const NameTable& table, int code);
 // The stored code of a list position: 0 for the none entry, otherwise the position.
 int fromChoice(const NameTable& table, int position);
-
-// Bits 0..5 of a weapon's `special` byte: the slayer code.
-inline constexpr int slayerCodeMask = 0x3F;
-// Bits 6 and 7 of a weapon's `special` byte: the two weapon flags.
-inline constexpr int weaponCursedBit = 0x40;  // "Verflucht"
-inline constexpr int weaponBrokenBit = 0x80;  // "Defekt"
 
 // One part of an item's display name: a table indexed by some bits of a slot field.
 struct ItemNamePart {

@@ -118,6 +118,28 @@ std::int64_t readRounded(std::string_view text) {
     return readNumber(text).rounded();
 }
 
+TextNumber exactNumber(double value) {
+    constexpr double twoTo64 = 18446744073709551616.0;
+    TextNumber number;
+    const double magnitude = value < 0 ? -value : value;
+    if (!(magnitude < twoTo64)) {  // NaN too
+        number.whole = uint64Max;
+    } else {
+        // Both exact: below 2^53 the whole part and the rest are doubles
+        // without rounding, above it a double has no fraction.
+        number.whole = static_cast<std::uint64_t>(magnitude);
+        const double fraction = magnitude - static_cast<double>(number.whole);
+        using Fraction = TextNumber::Fraction;
+        number.fraction = fraction == 0     ? Fraction::none
+                          : fraction < 0.5  ? Fraction::belowHalf
+                          : fraction == 0.5 ? Fraction::half
+                                            : Fraction::aboveHalf;
+    }
+    number.negative =
+        value < 0 && (number.whole != 0 || number.fraction != TextNumber::Fraction::none);
+    return number;
+}
+
 bool normalise(std::string& text, const NumberRange& range) {
     const TextNumber number = readNumber(text);
     if (number.compare(range.highest) > 0) {

@@ -42,6 +42,12 @@ TextNumber readNumber(std::string_view text);
 // readNumber(text).rounded(): the value an integer field stores.
 std::int64_t readRounded(std::string_view text);
 
+// The exact value of a number that comes as a double (a JSON document's), so
+// that it rounds by the one rule of the fields, TextNumber::rounded; no
+// floating-point library call is involved. Infinities and NaN read as the
+// largest whole part, as an absurdly long text does.
+TextNumber exactNumber(double value);
+
 // The range of a numeric field with the texts that replace an entry beyond it.
 struct NumberRange {
     std::int64_t lowest = 0;

@@ -148,8 +148,8 @@ PartyModel demoParty() {
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
         party.character(slot) = demoCharacter(slot, demoCharacters[slot - 1]);
     }
-    // Siegfried's first weapon is broken (bit 7) and cursed (bit 6), slayer 3.
-    party.character(1).weapons[0] = ItemSlot{42, 1, 3 | 0x40 | 0x80, 0, 0};
+    // Siegfried's first weapon is broken and cursed, slayer 3.
+    party.character(1).weapons[0] = ItemSlot{42, 1, 3 | weaponCursedBit | weaponBrokenBit, 0, 0};
     // Ute carries a wand with charges left.
     party.character(10).miscItems[0] = ItemSlot{0, 4, 0, 17, 12};
 

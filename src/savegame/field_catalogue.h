@@ -76,7 +76,7 @@ enum class NameTableId {
     spellsOfClass,   // spellNamesForClass(klasse), by spell place 0..38
     itemAttributes,  // attributeNames()
     weaponKinds,     // weaponKindNames()
-    weaponSpecials,  // bits 0..5 slayerNames(), bit 6 "Verflucht", bit 7 "Defekt"
+    weaponSpecials,  // slayerNames() for the slayer code, and the two weapon flags
     armourKinds,     // armourKindNames()
     accessoryKinds,  // accessoryKindNames()
     miscKinds,       // miscKindNames()

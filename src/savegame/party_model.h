@@ -77,6 +77,11 @@ struct ItemSlot {
     bool operator==(const ItemSlot&) const = default;
 };
 
+// A weapon's `special` byte: the slayer code in bits 0..5, then two flags.
+inline constexpr int slayerCodeMask = 0x3F;
+inline constexpr int weaponCursedBit = 0x40;  // "Verflucht"
+inline constexpr int weaponBrokenBit = 0x80;  // "Defekt"
+
 using ItemSlots = std::array<ItemSlot, layout::slotsPerCategory>;
 
 struct CharacterModel {

@@ -39,9 +39,24 @@ int singleCharacter(std::string_view key) {
     return static_cast<int>(step.value);
 }
 
+// The letter or digit that the key at `code` ("KeyP", "Digit7") carries on a
+// US keyboard; 0 for other keys.
+std::uint8_t letterOfPlace(std::string_view code) {
+    for (std::string_view prefix : {std::string_view("Key"), std::string_view("Digit")}) {
+        if (code.size() == prefix.size() + 1 && code.starts_with(prefix)) {
+            const char c = code.back();
+            const bool letter = prefix == "Key" && c >= 'A' && c <= 'Z';
+            const bool digit = prefix == "Digit" && c >= '0' && c <= '9';
+            if (letter) return static_cast<std::uint8_t>(c - 'A' + 'a');
+            if (digit) return static_cast<std::uint8_t>(c);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-KeyCode browserKey(std::string_view key, int modifiers) {
+KeyCode browserKey(std::string_view key, std::string_view code, int modifiers) {
     const bool altGraph = (modifiers & modifier::altGraph) != 0;
     // Ctrl combinations keep their meaning in the browser (copy, paste, tabs);
     // AltGr arrives as Ctrl+Alt on some systems and types a character.
@@ -52,12 +67,14 @@ KeyCode browserKey(std::string_view key, int modifiers) {
         return named.code;
     }
     const int u = singleCharacter(key);
-    if (u < 0x20 || u == 0x7F) return 0;
-    const int c = unicodeToCp437(static_cast<char32_t>(u));
-    if (c < 0) return 0;
-    const auto ch = static_cast<std::uint8_t>(c);
-    if ((modifiers & modifier::alt) && !altGraph) return altKey(ch);
-    return typedKey(ch);
+    const int c = u < 0x20 || u == 0x7F ? -1 : unicodeToCp437(static_cast<char32_t>(u));
+    if ((modifiers & modifier::alt) && !altGraph) {
+        // macOS types a character with Option (Option+P is "π"): then the
+        // key's place tells which letter Alt was pressed with.
+        const KeyCode alt = c < 0 ? 0 : altKey(static_cast<std::uint8_t>(c));
+        return alt != 0 ? alt : altKey(letterOfPlace(code));
+    }
+    return c < 0 ? 0 : typedKey(static_cast<std::uint8_t>(c));
 }
 
 std::string pastedText(std::string_view utf8) {

@@ -17,10 +17,11 @@ inline constexpr int alt = 4;
 inline constexpr int altGraph = 8;  // AltGr: the keyboard's third level (@, {, ...), typed text
 }  // namespace modifier
 
-// The key code of a keydown event (`key` is KeyboardEvent.key, UTF-8), or 0
-// for a key the program does not take: the browser keeps it (Ctrl+C, Ctrl+V,
-// Ctrl+Tab, a dead key, a character code page 437 lacks).
-KeyCode browserKey(std::string_view key, int modifiers);
+// The key code of a keydown event (`key` is KeyboardEvent.key, UTF-8, and
+// `code` KeyboardEvent.code, the key's place), or 0 for a key the program does
+// not take: the browser keeps it (Ctrl+C, Ctrl+V, Ctrl+Tab, a dead key, a
+// character code page 437 lacks).
+KeyCode browserKey(std::string_view key, std::string_view code, int modifiers);
 
 // Pasted text for the focused field: code page 437, without line ends and
 // other control characters; what code page 437 cannot show is dropped, as the

@@ -8,34 +8,36 @@
 // nothing for other directories (empty: the current one).
 EM_ASYNC_JS(void, q4_page_mirror, (const char* directory),
             { await Module.q4page.mirrorDirectory(UTF8ToString(directory)); });
+// The same for one entry of such a directory: its kind, size and time.
+EM_ASYNC_JS(void, q4_page_mirror_entry, (const char* path),
+            { await Module.q4page.mirrorEntry(UTF8ToString(path)); });
 // clang-format on
 
 namespace q4::web {
 
 namespace {
 
-// The directory that holds the entry at `path` (empty: the current one).
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 void mirror(const std::string& directory) {
     q4_page_mirror(directory.c_str());
+}
+
+// A question about one entry (the dialog asks one for every move in its
+// list) looks at that entry alone.
+void mirrorEntry(const std::string& path) {
+    q4_page_mirror_entry(path.c_str());
 }
 
 }  // namespace
 
 bool PageFileServices::fileExists(const std::string& path) {
-    mirror(folderOf(path));
+    mirrorEntry(path);
     return PosixFileServices::fileExists(path);
 }
 
 bool PageFileServices::directoryExists(const std::string& path) {
     std::string directory = path;
     while (directory.size() > 1 && directory.ends_with('/')) directory.pop_back();
-    mirror(folderOf(directory));
+    mirrorEntry(directory);
     return PosixFileServices::directoryExists(path);
 }
 
@@ -45,12 +47,12 @@ void PageFileServices::readDirectory(const std::string& directory, const EntryVi
 }
 
 std::optional<FileInfo> PageFileServices::findFile(const std::string& path) {
-    mirror(folderOf(path));
+    mirrorEntry(path);
     return PosixFileServices::findFile(path);
 }
 
 bool PageFileServices::entryExists(const std::string& path) {
-    mirror(folderOf(path));
+    mirrorEntry(path);
     return PosixFileServices::entryExists(path);
 }
 

@@ -10,27 +10,29 @@
 // clang-format off
 // Hands the page the file's changed byte ranges (pairs of offset and length)
 // once they are in the in-memory copy; the page writes them back or offers
-// the file. Returns 0, or why the write back failed (see writeBackError).
+// the file. Returns 0, or why the write back failed (see pageError).
 EM_ASYNC_JS(int, q4_page_file_flushed, (const char* path, const std::uint32_t* ranges, int count), {
     return await Module.q4page.fileFlushed(
         UTF8ToString(path), Array.from(HEAPU32.subarray(ranges >> 2, (ranges >> 2) + 2 * count)));
 });
 
 // Fetches a file of the user's folder into the in-memory copy (or removes the
-// copy of one that is gone); nothing for other paths.
-EM_ASYNC_JS(void, q4_page_refresh, (const char* path),
-            { await Module.q4page.refreshFile(UTF8ToString(path)); });
+// copy of one that is gone); nothing for other paths. Returns 0, or why the
+// file cannot be read now (see pageError).
+EM_ASYNC_JS(int, q4_page_refresh, (const char* path),
+            { return await Module.q4page.refreshFile(UTF8ToString(path)); });
 // clang-format on
 
 namespace q4::web {
 
 namespace {
 
-// The page's reasons for a failed write back, as the system's error numbers.
-int writeBackError(int reason) {
+// The page's reasons why a file of the folder cannot be read or written, as
+// the system's error numbers.
+int pageError(int reason) {
     switch (reason) {
         case 1:
-            return EACCES;  // the browser's permission was refused
+            return EACCES;  // the browser's permission was refused or is not given
         case 2:
             return ENOSPC;
         case 3:
@@ -70,8 +72,12 @@ int PageSystemCalls::openat(int directory, const char* path, int flags, mode_t m
 }
 
 int PageSystemCalls::fstatat(int directory, const char* path, struct stat* info, int flags) {
-    // Every open of a saved game looks at its name first.
-    q4_page_refresh(pathOf(directory, path).c_str());
+    // Every open of a saved game looks at its name first: a file of the
+    // user's folder that cannot be read now must not be taken from an old copy.
+    if (const int failed = q4_page_refresh(pathOf(directory, path).c_str()); failed != 0) {
+        errno = pageError(failed);
+        return -1;
+    }
     return SystemCalls::fstatat(directory, path, info, flags);
 }
 
@@ -96,7 +102,7 @@ int PageSystemCalls::fsync(int fd) {
     const int failed = q4_page_file_flushed(path->second.c_str(), ranges.data(),
                                             static_cast<int>(ranges.size() / 2));
     if (failed != 0) {
-        errno = writeBackError(failed);
+        errno = pageError(failed);
         return -1;
     }
     unflushed_.erase(fd);

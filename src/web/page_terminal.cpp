@@ -165,8 +165,9 @@ void announceSavedUnchanged(const std::string& path) {
 
 // The page asks this for every keydown: the key code to deliver, or 0 to
 // leave the key to the browser.
-extern "C" EMSCRIPTEN_KEEPALIVE int q4_browser_key(const char* key, int modifiers) {
-    return q4::web::browserKey(key, modifiers);
+extern "C" EMSCRIPTEN_KEEPALIVE int q4_browser_key(const char* key, const char* code,
+                                                   int modifiers) {
+    return q4::web::browserKey(key, code, modifiers);
 }
 
 // The page reads the screen's characters through the one code page 437 table.

@@ -25,6 +25,11 @@ TEST(Problems, TheFirstFiftyAreListedAndTheRestCounted) {
     Problems justOver;
     for (std::size_t i = 0; i <= Problems::keptProblems; ++i) justOver.push_back({"", "x"});
     EXPECT_TRUE(problemLines(justOver).ends_with("  ... und 1 weiteres Problem\n"));
+    // A key may be megabytes long too: only the long one is cut.
+    Problems longKey;
+    longKey.push_back({"/partei/" + std::string(1 << 20, 'k') + "/a", "unbekannter Schlüssel"});
+    EXPECT_EQ(problemLines(longKey), "  /partei/" + std::string(40, 'k') +
+                                         "... (1.048.576 Zeichen)/a: unbekannter Schlüssel\n");
     Problems many;
     many.push_back({"", "x"});
     many.addUnlisted(8388607);

@@ -19,6 +19,8 @@ TEST(TerminalText, EscapesEveryControlCharacterAndReplacesInvalidUtf8) {
         {"c1 \xC2\x9B"
          "31m",
          "c1 \\u009b31m"},  // U+009B, the 8-bit CSI
+        // Both edges of C1, and the first character after it, which stays.
+        {"\xC2\x80|\xC2\x9F|\xC2\xA0|\xC2\x7F", "\\u0080|\\u009f|\xC2\xA0|\xEF\xBF\xBD\\x7f"},
         {"bad \xFF\xC3", "bad \xEF\xBF\xBD\xEF\xBF\xBD"},
         {"Glück ß ☺", "Glück ß ☺"},
         {std::string("nul\0x", 5), "nul\\x00x"},

@@ -73,6 +73,10 @@ def test_a_refusal_of_millions_of_problems_lists_the_first_and_counts_the_rest()
     err, _ = refused("HUGE.SAV", huge)
     assert err.endswith('/partei/gold: erwartet eine Zahl, nicht "%s"... (16.777.152 Zeichen)\n'
                         % ("a" * 40)), err[-300:]
+    long_key = b'{"format":"q4edit/1","partei":{"' + b"k" * (16 * MIB - 64) + b'":1}}'
+    err, _ = refused("KEY.SAV", long_key)
+    assert err.endswith("  /partei/%s... (16.777.152 Zeichen): unbekannter Schlüssel\n" % ("k" * 40)), \
+        err[-300:]
 
 
 def grown(name, size, changes=()):

@@ -79,7 +79,8 @@ def test_the_package_holds_the_program_its_manual_page_and_documents():
     expected = {"./usr/bin/q4edit", "./usr/share/man/man1/q4edit.1.gz",
                 "./usr/share/doc/q4edit/README.md", "./usr/share/doc/q4edit/LICENSE",
                 "./usr/share/doc/q4edit/copyright", "./usr/share/doc/q4edit/saved-game-json.md",
-                "./usr/share/doc/q4edit/saved-game.schema.json"}
+                "./usr/share/doc/q4edit/saved-game.schema.json", "./usr/share/doc/q4edit/examples/DEMO.SAV",
+                "./usr/share/bash-completion/completions/q4edit"}
     assert files == expected, "unexpected files: %s; missing: %s" % (files - expected, expected - files)
     assert re.search(r"^-rwxr-xr-x .* \./usr/bin/q4edit$", listing, re.M), listing
 
@@ -92,6 +93,37 @@ def test_the_unpacked_program_reports_its_version():
     first = run.stdout.splitlines()[0] if run.stdout else ""
     assert first == "q4edit %s" % project_version(), run.stdout
     print("q4edit --version from the unpacked package:\n" + run.stdout.rstrip())
+
+
+def test_the_unpacked_program_shows_the_example_saved_game():
+    _, root = package()
+    example = os.path.join(root, "usr", "share", "doc", "q4edit", "examples", "DEMO.SAV")
+    run = subprocess.run([os.path.join(root, "usr", "bin", "q4edit"), "show", example, "1"],
+                         capture_output=True, text=True, timeout=10, env=dict(os.environ, LANG="C.UTF-8"))
+    assert run.returncode == 0 and "Siegfried" in run.stdout, (run.returncode, run.stdout, run.stderr)
+
+
+def manual_page_text(root):
+    page = os.path.join(root, "usr", "share", "man", "man1", "q4edit.1.gz")
+    run = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page], capture_output=True,
+                         text=True, env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="",
+                                             LANG="C.UTF-8", LC_ALL="C.UTF-8"), timeout=30)
+    assert run.returncode == 0 and not run.stderr.strip(), run.stderr
+    return re.sub(r".\x08", "", run.stdout)  # overstrike bold and underline
+
+
+def test_the_manual_page_names_every_installed_file_and_how_to_quit():
+    tmuxlib.require(tmuxlib.missing_program("man", "man-db"))
+    deb, root = package()
+    text = manual_page_text(root)
+    files = re.search(r"^FILES$(.*?)^[A-Z ]+$", text, re.M | re.S).group(1)
+    listing = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True, text=True).stdout
+    for line in listing.splitlines():
+        path = line.split()[-1][1:]
+        if not line.startswith("d"):
+            assert path in files, "FILES does not name %s:\n%s" % (path, files)
+    keys = re.search(r"^KEYS$(.*?)^[A-Z ]+$", text, re.M | re.S).group(1)
+    assert "Alt+D" in keys and "Beenden" in keys and "Ctrl+C" in keys, keys
 
 
 def test_the_unpacked_manual_page_renders_without_warnings():
@@ -124,6 +156,8 @@ if __name__ == "__main__":
             test_the_package_is_named_and_versioned_and_depends_on_every_library_it_loads,
             test_the_package_holds_the_program_its_manual_page_and_documents,
             test_the_unpacked_program_reports_its_version,
+            test_the_unpacked_program_shows_the_example_saved_game,
+            test_the_manual_page_names_every_installed_file_and_how_to_quit,
             test_the_unpacked_manual_page_renders_without_warnings,
         ])
     finally:

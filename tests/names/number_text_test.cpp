@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -107,6 +108,44 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbourOnBothSidesOfZero) {
         {"-32768.5", -32768}, {"-32767.5", -32768},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(readRounded(text), expected) << text;
+}
+
+// A document's numbers come as doubles: they round as the text of the same
+// value does, and as the rounding of the floating-point library did before.
+TEST(RoundHalfToEven, ADoubleRoundsAsTheTextOfItsExactValue) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, "0.5"},
+        {2.5, "2.5"},
+        {3.5, "3.5"},
+        {-2.5, "-2.5"},
+        {-0.0, "-0"},
+        {-0.25, "-0.25"},
+        {0.49999999999999994, "0.49999999999999994448884876874217"},  // the double below a half
+        {0.5000000000000001, "0.50000000000000011102230246251565"},
+        {4294967295.5, "4294967295.5"},
+        {4503599627370495.5, "4503599627370495.5"},  // the last doubles with halves
+        {4503599627370496.5, "4503599627370496"},    // no such double: it is the even one
+        {9007199254740993.0, "9007199254740992"},
+        {1e19, "10000000000000000000"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(exactNumber(value).rounded(), readRounded(text)) << text;
+        if (value > -9.2e18 && value < 9.2e18) {
+            EXPECT_EQ(exactNumber(value).rounded(),
+                      static_cast<std::int64_t>(std::nearbyint(value)))
+                << text;
+        }
+    }
+    for (int quarters = -100000; quarters <= 100000; ++quarters) {
+        const double value = quarters / 4.0;
+        ASSERT_EQ(exactNumber(value).rounded(), static_cast<std::int64_t>(std::nearbyint(value)))
+            << value;
+    }
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(exactNumber(1e300).rounded(), most);
+    EXPECT_EQ(exactNumber(-1e300).rounded(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(exactNumber(std::numeric_limits<double>::infinity()).rounded(), most);
+    EXPECT_EQ(exactNumber(std::numeric_limits<double>::quiet_NaN()).rounded(), most);
 }
 
 struct NormaliseCase {

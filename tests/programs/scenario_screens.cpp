@@ -101,6 +101,30 @@ const std::map<std::string_view, q4::KeyCode>& namedKeys() {
     return keys;
 }
 
+// click:R,C, dblclick:R,C, wheel-up:R,C and wheel-down:R,C as the mouse reports
+// them (a double click: two clicks, then the double click itself); none for
+// another step.
+std::vector<q4::MouseEvent> mouseSteps(std::string_view arg) {
+    using Button = q4::MouseEvent::Button;
+    using Action = q4::MouseEvent::Action;
+    const auto colon = arg.find(':');
+    int row = 0, col = 0;
+    if (colon == std::string_view::npos ||
+        std::sscanf(std::string(arg.substr(colon + 1)).c_str(), "%d,%d", &row, &col) != 2 ||
+        !Screen::contains(row, col))
+        return {};
+    const std::string_view what = arg.substr(0, colon);
+    const auto at = [row, col](Button b, Action a) { return q4::MouseEvent{row, col, b, a}; };
+    const q4::MouseEvent press = at(Button::left, Action::press);
+    const q4::MouseEvent release = at(Button::left, Action::release);
+    if (what == "click") return {press, release};
+    if (what == "dblclick")
+        return {press, release, press, release, at(Button::left, Action::doubleClick)};
+    if (what == "wheel-up") return {at(Button::wheelUp, Action::press)};
+    if (what == "wheel-down") return {at(Button::wheelDown, Action::press)};
+    return {};
+}
+
 struct BadStep : std::exception {
     explicit BadStep(std::string step) : text("unknown step: " + std::move(step)) {}
     const char* what() const noexcept override { return text.c_str(); }
@@ -122,6 +146,8 @@ void addStep(std::deque<Step>& steps, std::string_view arg) {
             letter.size() == 1 ? q4::altKey(static_cast<std::uint8_t>(letter[0])) : 0;
         if (k == 0) throw BadStep(std::string(arg));
         steps.push_back(keyEvent(k));
+    } else if (const auto mouse = mouseSteps(arg); !mouse.empty()) {
+        for (const q4::MouseEvent& m : mouse) steps.push_back(Step{InputEvent::ofMouse(m), {}});
     } else if (auto named = namedKeys().find(arg); named != namedKeys().end()) {
         steps.push_back(keyEvent(named->second));
     } else {

@@ -14,6 +14,7 @@ struct KeyCase {
     const char* key;  // KeyboardEvent.key, UTF-8
     int modifiers;
     KeyCode expected;
+    const char* code = "";  // KeyboardEvent.code, where it matters
 };
 
 constexpr int shift = modifier::shift;
@@ -50,8 +51,13 @@ TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
         {"ß", 0, typedKey(0xE1)},
         {"p", alt, 0x1900},  // Alt+P: character code 0, the key's scan code
         {"e", alt, 0x1200},
-        {"ö", alt, altKey(0x94)},
-        {"@", altGr, typedKey('@')},  // AltGr+Q on a German keyboard types
+        {"ö", alt, altKey(0x94), "Semicolon"},
+        // macOS: Option types a character or starts a dead key; the key's place counts.
+        {"π", alt, 0x1900, "KeyP"},
+        {"Dead", alt, 0x3100, "KeyN"},
+        {"¡", alt, altKey('1'), "Digit1"},
+        {"π", 0, typedKey(0xE3), "KeyP"},  // without Alt it is the typed character
+        {"@", altGr, typedKey('@')},       // AltGr+Q on a German keyboard types
         {"{", altGr, typedKey('{')},
         // The browser's own: copy, paste, tabs, and what types nothing here.
         {"c", ctrl, 0},
@@ -65,7 +71,7 @@ TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
         {"", 0, 0},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(browserKey(c.key, c.modifiers), c.expected)
+        EXPECT_EQ(browserKey(c.key, c.code, c.modifiers), c.expected)
             << "key \"" << c.key << "\" with modifiers " << c.modifiers;
     }
 }

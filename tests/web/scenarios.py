@@ -4,8 +4,8 @@ terminal) and to the web page, and at every checkpoint the two screens (text,
 attributes, cursor) must be equal.
 
 A scenario names the saved game it starts with (given at start-up to the terminal
-program, picked through the file input of the page) and its steps: key names
-("Enter", "Alt+P", "type:25", as weblib.press knows them) and checkpoints
+program, picked through the file input of the page) and its steps: keys and mouse
+input ("Enter", "Alt+P", "type:25", "click:6,5", as weblib.press knows them) and checkpoints
 ("=name" alone, or ("=name", "text the screen must show")).
 """
 import json
@@ -61,6 +61,15 @@ SCENARIOS = [
         "Down", "Down", "Space", ("=third marked", "[X] Astrologe"),
         "Tab", "End", "Space", "=last of the second list",
         "Shift+Tab", "=back to the first list",
+        "Tab", "type:tü", "=type-ahead with an umlaut",
+        "Space", ("=Türenfinden marked", "[X] Türenfinden"),
+    ]),
+    Scenario("mouse: click, double click, wheel", DEMO, [
+        "Alt+P", "Enter", "Alt+E", "type:t", "click:6,5", ("=click marks", "[X] Diebstahl"),
+        "click:17,35", "=click on Ok",
+        "Alt+E", "type:w", "Tab", "wheel-down:9,12", ("=wheel scrolls", "1  █  Leder"),
+        "dblclick:10,12", ("=double click chooses", "Eisen           Lang Schwert"),
+        "Esc", "=closed",
     ]),
     Scenario("item editor with type-ahead", DEMO, [
         "Alt+P", "Enter", "Alt+E", "type:w", ("=Waffen", "Lang Schwert"),
@@ -110,13 +119,13 @@ def browser_screens(browser, scenario, directory):
     for step in scenario.step_names():
         if step.startswith("="):
             if pending:
-                browser.keys(*pending)
+                browser.send(*pending)
                 pending = []
             shots[step[1:]] = as_opened_by_name(browser.screen(), scenario.game)
         else:
             pending.append(step)
     if pending:
-        browser.keys(*pending)
+        browser.send(*pending)
     return shots
 
 

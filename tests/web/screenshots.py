@@ -40,13 +40,13 @@ def main():
             with open(demo, "rb") as f:
                 data = f.read()
             b.folder({"SPIEL1.SAV": data, "spiel2.sav": data}, directories=["ALT"])
-            b.keys("Alt+D", "type:ö")
+            b.send("Alt+D", "type:ö")
             shot("datei-oeffnen", "SPIEL1.SAV")
-            b.keys("type:SPIEL1.SAV", "Enter", "Alt+P", "Enter", "Alt+E")
+            b.send("type:SPIEL1.SAV", "Enter", "Alt+P", "Enter", "Alt+E")
             shot("menu-editieren", "Gegenst")
-            b.keys("type:c")
+            b.send("type:c")
             shot("charakter-werte", "Charactereigenschaften")
-            b.keys("Esc")
+            b.send("Esc")
             b.pick_file(short)
             shot("meldung-zu-kurz", "zu kurz")
     finally:

@@ -42,14 +42,14 @@ def differing_offsets(a, b):
 
 def edit_kraft(b, value):
     """Roster slot 1, "Charakter Werte", Kraft typed, Ok."""
-    b.keys("Alt+P", "Enter", "Alt+E", "type:c")
+    b.send("Alt+P", "Enter", "Alt+E", "type:c")
     b.wait_for("Charactereigenschaften")
-    b.keys("type:%d" % value, "Alt+O")
+    b.send("type:%d" % value, "Alt+O")
     b.idle()
 
 
 def save(b):
-    b.keys("Alt+D", "type:s")
+    b.send("Alt+D", "type:s")
     b.idle()
 
 
@@ -96,7 +96,7 @@ def test_program_keys_never_reach_the_browser():
     b = browser()
     b.load()
     b.pick_file(demo_bytes()[0])
-    b.keys("Alt+P", "Enter", "Alt+E", "type:c")
+    b.send("Alt+P", "Enter", "Alt+E", "type:c")
     b.wait_for("Charactereigenschaften")
     history = b.driver.execute_script("return history.length;")
     # Listening on window, the bubbling phase: after the page's own handler.
@@ -104,10 +104,10 @@ def test_program_keys_never_reach_the_browser():
         window.seenKeys = [];
         window.addEventListener('keydown', e => seenKeys.push([e.key, e.defaultPrevented]));""")
     for _ in range(12):  # more than the dialog has controls: Tab must wrap, not leave
-        b.keys("Tab")
-    b.keys("Backspace", "Esc", "F10", "Esc", "Alt+D")
+        b.send("Tab")
+    b.send("Backspace", "Esc", "F10", "Esc", "Alt+D")
     assert "Beenden" in b.text(), "Alt+D did not open the menu:\n" + b.text()
-    b.keys("Esc", "Esc")
+    b.send("Esc", "Esc")
     seen = b.driver.execute_script("return window.seenKeys;")
     let_through = [key for key, prevented in seen if not prevented and key != "Alt"]
     assert not let_through, "keys left to the browser: %s" % let_through
@@ -122,12 +122,12 @@ def test_file_dialog_lists_the_folders_saved_games():
     _, demo = demo_bytes()
     b.folder({"SPIEL1.SAV": demo, "spiel2.sav": demo, "NOTIZ.TXT": b"keine Spielstand\n"},
              directories=["ALT"])
-    b.keys("Alt+D", "type:ö")
+    b.send("Alt+D", "type:ö")
     text = b.wait_for("Datei Öffnen")
     for shown in ("SPIEL1.SAV", "spiel2.sav", "ALT/"):
         assert shown in text, "%s is not listed:\n%s" % (shown, text)
     assert "NOTIZ.TXT" not in text, "a file that does not match *.sav is listed:\n" + text
-    b.keys("type:spiel2.sav", "Enter")
+    b.send("type:spiel2.sav", "Enter")
     status = b.screen()["rows"][24]
     assert "spiel2.sav" in status, "the chosen game is not open: %r" % status
 
@@ -139,9 +139,9 @@ def test_save_changes_exactly_the_edited_field():
     # Written back in place into the folder's file.
     b.load()
     b.folder({"SPIEL1.SAV": before})
-    b.keys("Alt+D", "type:ö")
+    b.send("Alt+D", "type:ö")
     b.wait_for("Datei Öffnen")
-    b.keys("type:SPIEL1.SAV", "Enter")
+    b.send("type:SPIEL1.SAV", "Enter")
     edit_kraft(b, 201)
     assert b.folder_file("SPIEL1.SAV") == before, "the file changed before \"Speichern\""
     save(b)
@@ -173,8 +173,8 @@ def test_a_short_file_is_refused_and_the_open_game_stays():
     b.pick_file(short)
     text = b.wait_for("Die Datei ist zu kurz für einen Spielstand (100 Bytes, mindestens")
     assert "Die Datei kann nicht geöffnet werden:" in text and "KURZ.SAV" in text, text
-    b.keys("Enter")
-    b.keys("Alt+P")
+    b.send("Enter")
+    b.send("Alt+P")
     text = b.wait_for("Siegfried")  # the roster of the game that was open
     assert "DEMO.SAV" in b.screen()["rows"][24], text
 
@@ -191,22 +191,66 @@ def test_nothing_is_sent_after_the_page_has_loaded():
     # A whole session: a file, a folder, the file dialog, an edit, a save, a refusal.
     path, demo = demo_bytes()
     b.pick_file(path)
-    b.keys("F10", "Esc", "Esc")
+    b.send("F10", "Esc", "Esc")
     edit_kraft(b, 42)
     save(b)
     b.folder({"SPIEL1.SAV": demo})
-    b.keys("Alt+D", "type:ö")
+    b.send("Alt+D", "type:ö")
     b.wait_for("Datei Öffnen")
-    b.keys("type:SPIEL1.SAV", "Enter")
+    b.send("type:SPIEL1.SAV", "Enter")
     edit_kraft(b, 43)
     save(b)
     b.pick_file(scenarios.write_game(tmuxlib.work_directory("q4web-short-"), scenarios.SHORT))
-    b.keys("Enter")
+    b.send("Enter")
     b.idle()
 
     sent = [u for u in b.requests_sent() if not u.startswith(("data:", "blob:", "chrome:"))]
     assert not sent, "requests after loading: %s" % sent
     assert len(b.site.requests) == served, "the server was asked for %s" % b.site.requests[served:]
+
+
+def leaving_would_ask(b):
+    """Whether the page asks before it is left: its beforeunload handler, called
+    as the browser calls it (WebDriver itself accepts such prompts unasked)."""
+    return b.driver.execute_script("""
+        const leaving = new Event('beforeunload', {cancelable: true});
+        window.dispatchEvent(leaving);
+        return leaving.defaultPrevented;""")
+
+
+def test_leaving_asks_only_while_an_edit_is_unsaved():
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    assert not leaving_would_ask(b), "asks with nothing changed"
+    b.send("Alt+P", "Enter", "Alt+E", "type:c")
+    b.wait_for("Charactereigenschaften")
+    b.send("type:77")
+    b.idle()
+    assert not leaving_would_ask(b), "asks for a value typed but not taken with Ok"
+    b.send("Alt+O")
+    b.idle()
+    assert leaving_would_ask(b), "does not ask with an edit unsaved"
+    save(b)
+    assert not leaving_would_ask(b), "still asks after \"Speichern\""
+
+
+def test_beenden_ends_and_the_page_starts_again():
+    from selenium.webdriver.common.by import By
+    b = browser()
+    b.load()
+    b.pick_file(demo_bytes()[0])
+    b.send("Alt+D", "type:b")
+    b.idle()
+    ended = b.driver.find_element(By.ID, "ended")
+    assert ended.is_displayed() and "beendet" in ended.text, "the page does not say it ended"
+    b.driver.find_element(By.ID, "restart").click()
+    b.wait_for_hook()
+    text = b.wait_for("Keine Datei geöffnet")
+    assert text.startswith("Quorvandel  IV"), text
+    assert not ended.is_displayed(), "the notice stays after the new start"
+    b.send("Alt+D")
+    b.wait_for("Beenden")  # the new program takes keys
 
 
 TESTS = [
@@ -216,6 +260,8 @@ TESTS = [
     test_save_changes_exactly_the_edited_field,
     test_a_short_file_is_refused_and_the_open_game_stays,
     test_nothing_is_sent_after_the_page_has_loaded,
+    test_leaving_asks_only_while_an_edit_is_unsaved,
+    test_beenden_ends_and_the_page_starts_again,
 ]
 
 if __name__ == "__main__":

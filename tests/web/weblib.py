@@ -14,6 +14,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import sys
 import threading
@@ -78,9 +79,9 @@ class Site:
         self.server.server_close()
 
 
-# -- keys -----------------------------------------------------------------------------
-# The key names of the scenario steps (the same names the terminal side,
-# tests/programs/scenario_screens, reads) and the WebDriver key each one presses.
+# -- input -----------------------------------------------------------------------------
+# The steps of the scenarios (the same the terminal side, tests/programs/
+# scenario_screens, reads) and the WebDriver input each one makes.
 def _webdriver_keys():
     from selenium.webdriver.common.keys import Keys
     named = {
@@ -95,10 +96,29 @@ def _webdriver_keys():
     return named
 
 
-def press(actions, step):
-    """Adds the key presses of one step (a key name, Alt+x, type:TEXT) to WebDriver actions."""
+MOUSE_STEP = re.compile(r"(click|dblclick|wheel-up|wheel-down):(\d+),(\d+)$")
+WHEEL_PIXELS = 40  # one step of the page's wheel
+
+
+def press(actions, step, screen):
+    """Adds the input of one step (a key name, Alt+x, type:TEXT, click:R,C,
+    dblclick:R,C, wheel-up:R,C, wheel-down:R,C) to WebDriver actions; mouse steps
+    aim at the middle of that cell of the `screen` element."""
+    from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.keys import Keys
-    if step.startswith("type:"):
+    mouse = MOUSE_STEP.match(step)
+    if mouse:
+        what, row, col = mouse.group(1), int(mouse.group(2)), int(mouse.group(3))
+        size = screen.size  # offsets count from the element's centre
+        dx = round(((col - 0.5) / 80 - 0.5) * size["width"])
+        dy = round(((row - 0.5) / 25 - 0.5) * size["height"])
+        if what.startswith("wheel"):
+            pixels = WHEEL_PIXELS if what == "wheel-down" else -WHEEL_PIXELS
+            actions.scroll_from_origin(ScrollOrigin.from_element(screen, dx, dy), 0, pixels)
+        else:
+            actions.move_to_element_with_offset(screen, dx, dy)
+            actions.double_click() if what == "dblclick" else actions.click()
+    elif step.startswith("type:"):
         actions.send_keys(step[5:])
     elif step.startswith("Alt+"):
         # the letter's own key: an upper-case letter would add Shift
@@ -108,7 +128,7 @@ def press(actions, step):
     else:
         key = _webdriver_keys().get(step)
         if key is None:
-            raise ValueError("unknown key step: %s" % step)
+            raise ValueError("unknown step: %s" % step)
         actions.send_keys(key)
     return actions
 
@@ -239,12 +259,23 @@ class Browser:
     def active_element_id(self):
         return self.driver.execute_script("return document.activeElement && document.activeElement.id;")
 
-    def keys(self, *steps):
-        """Presses the keys of the steps (key names, Alt+x, type:TEXT) on the screen."""
+    def send(self, *steps):
+        """Presses the keys and moves the mouse of the steps (see press) on the screen."""
         from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.by import By
+        screen = self.driver.find_element(By.ID, "screen")
         actions = ActionChains(self.driver)
         for step in steps:
-            press(actions, step)
+            if MOUSE_STEP.match(step):
+                # Chromium may deliver a wheel or click ahead of keys sent just
+                # before it (they take another path): the program first takes those.
+                actions.perform()
+                self.idle()
+                press(ActionChains(self.driver), step, screen).perform()
+                self.idle()
+                actions = ActionChains(self.driver)
+            else:
+                press(actions, step, screen)
         actions.perform()
 
     def wait_for(self, needle, timeout=5.0):

@@ -31,8 +31,11 @@
   const EVENT = { key: 1, mouse: 2, paste: 3, open: 4 };
   const BUTTON = { left: 0, middle: 1, right: 2, wheelUp: 3, wheelDown: 4 };
   const ACTION = { press: 0, release: 1, doubleClick: 2 };
-  // Why a write back failed (page_system_calls.cpp).
-  const WRITE_FAILED = { permission: 1, noSpace: 2, gone: 3, other: 4 };
+  // Why a file of a picked folder cannot be read or written (page_system_calls.cpp).
+  const FAILED = { permission: 1, noSpace: 2, gone: 3, other: 4 };
+  // A folder's listing is read again after this many milliseconds at most:
+  // the file dialog asks many questions in a row.
+  const LISTING_FRESH_MS = 1000;
   // Pixels of wheel movement that make one step of a list.
   const WHEEL_STEP = 40;
 
@@ -134,6 +137,7 @@
       settleIdle();
     },
     fileFlushed,
+    mirrorEntry,
     savedUnchanged(path) {
       if (!inFolder(path)) offerDownload(baseName(path), module.FS.readFile(path));
     },
@@ -159,7 +163,8 @@
   }
 
   // ----- keyboard, mouse, clipboard ------------------------------------------
-  let keyText = 0; // memory for the key name handed to the program
+  let keyText = 0; // memory for the key's name and place handed to the program
+  const KEY_TEXT_SIZE = 64;
 
   function keyCodeOf(event) {
     if (!module || event.isComposing) return 0;
@@ -168,9 +173,10 @@
       (event.ctrlKey ? 2 : 0) |
       (event.altKey ? 4 : 0) |
       (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0);
-    if (!keyText) keyText = module._malloc(64);
-    module.stringToUTF8(event.key, keyText, 64);
-    return module._q4_browser_key(keyText, modifiers);
+    if (!keyText) keyText = module._malloc(2 * KEY_TEXT_SIZE);
+    module.stringToUTF8(event.key, keyText, KEY_TEXT_SIZE);
+    module.stringToUTF8(event.code || '', keyText + KEY_TEXT_SIZE, KEY_TEXT_SIZE);
+    return module._q4_browser_key(keyText, keyText + KEY_TEXT_SIZE, modifiers);
   }
 
   canvas.addEventListener('keydown', (event) => {
@@ -264,7 +270,20 @@
 
   // ----- files ---------------------------------------------------------------
   function baseName(name) {
-    return String(name).split(/[\\/]/).pop() || 'SPIEL.SAV';
+    const base = String(name).split(/[\\/]/).pop();
+    return base && base !== '.' && base !== '..' ? base : 'SPIEL.SAV';
+  }
+
+  // Each given file keeps a path of its own: a second file of the same name
+  // must not replace the bytes of a game that is open (and perhaps edited).
+  function givenPath(FS, name) {
+    for (let n = 1; ; ++n) {
+      const folder = n === 1 ? GIVEN_FOLDER : `${GIVEN_FOLDER}/${n}`;
+      const node = nodeAt(FS, folder);
+      if ((node && !FS.isDir(node.mode)) || nodeAt(FS, `${folder}/${name}`)) continue;
+      FS.mkdirTree(folder);
+      return `${folder}/${name}`;
+    }
   }
 
   // The bytes become a file of the program's file system, which opens it as
@@ -273,8 +292,7 @@
     if (!module) await loaded;
     if (ended) await start(); // a file given after "Beenden" starts the editor again
     const FS = module.FS;
-    const path = `${GIVEN_FOLDER}/${baseName(name)}`;
-    FS.mkdirTree(GIVEN_FOLDER);
+    const path = givenPath(FS, baseName(name));
     FS.writeFile(path, bytes);
     openRequest = path;
     if (!atMenuBar) say('Die Datei wird geöffnet, sobald der Dialog geschlossen ist.');
@@ -311,6 +329,7 @@
       folders.push(folder);
     }
     mountFolder(module.FS, folder);
+    listedAt.clear(); // picked again: read afresh
     await mirrorDirectory(folder.path);
     say(`Ordner „${handle.name || folder.path}“: „Datei / Öffnen“ zeigt seine Spielstände.`);
     return idle();
@@ -389,9 +408,14 @@
     node.q4placeholder = true;
   }
 
+  const listedAt = new Map(); // directory -> when it was last mirrored
+
   async function mirrorDirectory(directory) {
     const found = inFolder(directory || '.');
     if (!found) return;
+    const now = performance.now();
+    if (now - (listedAt.get(found.full) ?? -Infinity) < LISTING_FRESH_MS) return;
+    listedAt.set(found.full, now);
     const FS = module.FS;
     let handle;
     try {
@@ -424,52 +448,94 @@
     }
   }
 
+  // One entry of the folder as it is now: a file's size and time, a folder,
+  // or nothing.
+  async function mirrorEntry(path) {
+    const found = inFolder(path || '.');
+    if (!found) return;
+    if (found.names.length === 0) {
+      module.FS.mkdirTree(found.full);
+      return;
+    }
+    const FS = module.FS;
+    const name = found.names[found.names.length - 1];
+    try {
+      const parent = await directoryHandle(found.folder, found.names.slice(0, -1));
+      FS.mkdirTree(parentOf(found.full));
+      try {
+        placeFileEntry(FS, found.full, await (await parent.getFileHandle(name)).getFile());
+      } catch (e) {
+        if (e.name !== 'TypeMismatchError') throw e;
+        await parent.getDirectoryHandle(name);
+        const node = nodeAt(FS, found.full);
+        if (node && !FS.isDir(node.mode)) removeNode(FS, found.full);
+        FS.mkdirTree(found.full);
+      }
+    } catch (e) {
+      if (e.name === 'NotFoundError' || e.name === 'TypeMismatchError') {
+        removeNode(FS, found.full);
+      }
+      // otherwise the entry stays as last seen; opening it reads it afresh
+    }
+  }
+
+  function parentOf(path) {
+    return path.slice(0, path.lastIndexOf('/')) || '/';
+  }
+
   // Before a file of the folder is opened or saved: its bytes as they are now.
+  // 0, or why it cannot be read (a copy kept from earlier must not stand in).
   async function refreshFile(path) {
     const found = inFolder(path);
-    if (!found || found.names.length === 0) return;
+    if (!found || found.names.length === 0) return 0;
     const FS = module.FS;
     const name = found.names[found.names.length - 1];
     let parent;
     try {
       parent = await directoryHandle(found.folder, found.names.slice(0, -1));
     } catch (e) {
-      removeNode(FS, found.full);
-      return;
+      if (e.name !== 'NotFoundError' && e.name !== 'TypeMismatchError') return failure(e);
+      removeNode(FS, found.full); // the program says that it is not there
+      return 0;
     }
     try {
       const file = await (await parent.getFileHandle(name)).getFile();
       const bytes = new Uint8Array(await file.arrayBuffer());
       const node = nodeAt(FS, found.full);
       if (node && FS.isDir(node.mode)) removeNode(FS, found.full);
-      FS.mkdirTree(found.full.slice(0, found.full.lastIndexOf('/')) || '/');
+      FS.mkdirTree(parentOf(found.full));
       FS.writeFile(found.full, bytes);
       const written = nodeAt(FS, found.full);
       written.timestamp = file.lastModified;
       written.q4placeholder = false;
+      return 0;
     } catch (e) {
       if (e.name === 'TypeMismatchError') {
         // a folder of that name: the program refuses it as a folder
         const node = nodeAt(FS, found.full);
         if (node && !FS.isDir(node.mode)) removeNode(FS, found.full);
         FS.mkdirTree(found.full);
-      } else {
-        removeNode(FS, found.full);
+        return 0;
       }
+      if (e.name === 'NotFoundError') {
+        removeNode(FS, found.full);
+        return 0;
+      }
+      return failure(e);
     }
   }
 
-  function writeFailure(error) {
+  function failure(error) {
     switch (error && error.name) {
       case 'NotAllowedError':
       case 'SecurityError':
-        return WRITE_FAILED.permission;
+        return FAILED.permission;
       case 'QuotaExceededError':
-        return WRITE_FAILED.noSpace;
+        return FAILED.noSpace;
       case 'NotFoundError':
-        return WRITE_FAILED.gone;
+        return FAILED.gone;
       default:
-        return WRITE_FAILED.other;
+        return FAILED.other;
     }
   }
 
@@ -491,7 +557,7 @@
       if (handle.queryPermission &&
           (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted' &&
           (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
-        return WRITE_FAILED.permission;
+        return FAILED.permission;
       }
       writable = await handle.createWritable({ keepExistingData: true });
       for (let i = 0; i + 1 < ranges.length; i += 2) {
@@ -501,10 +567,13 @@
       }
       await writable.close();
       writable = null;
+      // The copy is the file now: its time as the folder tells it.
+      const node = nodeAt(FS, path);
+      if (node) node.timestamp = (await handle.getFile()).lastModified;
       return 0;
     } catch (e) {
       if (writable) await writable.abort().catch(() => {});
-      return writeFailure(e);
+      return failure(e);
     }
   }
 
@@ -608,7 +677,11 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
+    // "Datei / Öffnen" starts in the folder of the given files, or in the
+    // picked folder: never among the module's own folders (/dev, /proc).
     config.preRun = [() => {
+      config.FS.mkdirTree(GIVEN_FOLDER);
+      config.FS.chdir(GIVEN_FOLDER);
       for (const folder of folders) mountFolder(config.FS, folder);
     }];
     // Before main runs: the program calls back into this page at once.
