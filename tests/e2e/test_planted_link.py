@@ -58,7 +58,7 @@ def refused_everywhere(path, target, reason):
     before = read_bytes(target)
     stat_before = os.stat(target)
     status, err = import_gold(path)
-    assert status == 1, "import: exit %d, %s" % (status, err)
+    assert status == 3, "import: exit %d, %s" % (status, err)  # cannot be opened
     assert reason in err, err
     with Session("%s %s" % (Q4EDIT, shlex_quote(path))) as s:
         s.wait_for("kann nicht geöffnet werden")

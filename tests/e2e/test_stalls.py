@@ -11,24 +11,14 @@ import os
 import signal
 import time
 
-from tmuxlib import (Q4EDIT, Session, find_process, read_bytes, run_tests, shlex_quote,
-                     work_directory, write_demo_game)
+from tmuxlib import (Q4EDIT, Session, edit_gold, find_process, read_bytes, run_tests, save,
+                     shlex_quote, work_directory, write_demo_game)
 
 WORK = work_directory("q4e2e-stalls-")
 TITLE = "Quorvandel  IV"
 GOLD = 0x3583
 PASTE_SILENCE = 1.0  # the paste's time-out
 STALL = PASTE_SILENCE + 1.0
-
-
-def edit_gold_unsaved(s):
-    s.send("M-e")
-    s.wait_for("Gegenst")
-    s.send("g")
-    s.wait_for("Gold:")
-    s.type("4711")
-    s.send("M-o")
-    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
 
 
 def stalled_between(s, pid, first, rest):
@@ -53,15 +43,13 @@ def check_cases(cases):
         with Session("%s %s" % (Q4EDIT, shlex_quote(path))) as s:
             s.wait_for(TITLE)
             pid = find_process(s, "q4edit")
-            edit_gold_unsaved(s)
+            edit_gold(s, "4711")  # not saved
             stalled_between(s, pid, first, rest)
             screen = s.text()
             assert "Speichern" not in screen, "%s: the Datei menu opened:\n%s" % (what, screen)
             assert read_bytes(path) == before, "%s: the unsaved edit was written" % what
             # Still answering, and the edit is still there to save.
-            s.send("M-d")
-            s.wait_for("Speichern")
-            s.send("s")
+            save(s)
             s.wait_until(lambda: read_bytes(path)[GOLD:GOLD + 4] == (4711).to_bytes(4, "little"),
                          what="%s: the save" % what)
         tried += 1

@@ -11,8 +11,8 @@ import os
 import signal
 import time
 
-from tmuxlib import (Q4EDIT, Session, find_process, read_bytes, run_tests, shlex_quote,
-                     work_directory, write_demo_game)
+from tmuxlib import (Q4EDIT, Session, edit_gold, find_process, read_bytes, run_tests, save,
+                     shlex_quote, work_directory, write_demo_game)
 
 WORK = work_directory("q4e2e-ahead-")
 TITLE = "Quorvandel  IV"
@@ -30,13 +30,7 @@ def test_an_enter_typed_before_the_changed_file_question_leaves_the_file_alone()
     with Session("%s %s" % (Q4EDIT, shlex_quote(path))) as s:
         s.wait_for(TITLE)
         pid = find_process(s, "q4edit")
-        s.send("M-e")
-        s.wait_for("Gegenst")
-        s.send("g")
-        s.wait_for("Gold:")
-        s.type("4711")
-        s.send("M-o")
-        s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
+        edit_gold(s, "4711")
         set_gold(path, 999)  # the other program
         theirs = read_bytes(path)
 
@@ -55,9 +49,7 @@ def test_an_enter_typed_before_the_changed_file_question_leaves_the_file_alone()
         s.wait_until(lambda: "Datei verändert" not in s.text(), what="the question to close")
         assert read_bytes(path) == theirs
         # Answered on sight, the same question overwrites.
-        s.send("M-d")
-        s.wait_for("Speichern")
-        s.send("s")
+        save(s)
         s.wait_for("Datei verändert")
         s.send("Enter")
         s.wait_until(lambda: read_bytes(path)[GOLD:GOLD + 4] == (4711).to_bytes(4, "little"),
