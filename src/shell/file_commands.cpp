@@ -80,8 +80,8 @@ bool openIntoApp(App& app, const std::string& path) {
         return false;
     }
     SavedGame& game = opened.value();
-    const RosterNames names = game.roster();
-    app.party = game.party();
+    game.readParty(app.party);
+    const RosterNames names = rosterOf(app.party);
     app.game.emplace(std::move(game));
     setRoster(app, names);
     return true;

@@ -11,21 +11,15 @@ import atexit
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, quit_program, read_bytes, require_tmux, save,
-                     shlex_quote, write_demo_game)
+from tmuxlib import (Q4EDIT, Session, edit_gold, quit_program, read_bytes, require_tmux,
+                     run_tests, save, shlex_quote, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-link-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 TITLE = "Quorvandel  IV"
 NOBODY = 65534
-
-
-def skip(why):
-    print("SKIPPED: %s" % why)
-    sys.exit(SKIP)
 
 
 def roots_file():
@@ -130,25 +124,16 @@ def test_a_link_whose_target_runs_through_a_folder_link_is_refused():
 def main():
     require_tmux()
     tests = [test_a_link_whose_target_runs_through_a_folder_link_is_refused]
+    skipped = []
     if os.geteuid() == 0:
         roots_file()
         tests += [test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept,
                   test_the_same_link_made_by_root_opens_the_file,
                   test_another_users_folder_link_in_a_shared_folder_is_refused_on_the_way]
-    failed = 0
-    for t in tests:
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", e)
-    if failed:
-        sys.exit(1)
-    if os.geteuid() != 0:
-        skip("needs root: only root may give the planted links to user nobody; this runs as uid %d "
-             "(make test as root runs it)" % os.geteuid())
-    sys.exit(0)
+    else:
+        skipped.append("needs root: only root may give the planted links to user nobody; this "
+                       "runs as uid %d (make test as root runs it)" % os.geteuid())
+    run_tests(tests, skipped)
 
 
 if __name__ == "__main__":
