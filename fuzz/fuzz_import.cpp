@@ -17,6 +17,7 @@
 
 #include "cli/commands.h"
 #include "cli/document.h"
+#include "cli/exit_status.h"
 #include "savegame/demo_game.h"
 #include "savegame/field_catalogue.h"
 
@@ -181,8 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.bytes = fixedGame();
     q4::cli::Output output;
     const int status =
-        q4::cli::importText(gamePath, "fuzz.json", documentFrom(data, size), false, output, file);
-    if (status != q4::cli::exitOk) {
+        q4::cli::importText(gamePath, "fuzz.json", documentFrom(data, size), {}, output, file);
+    if (status != q4::cli::exit_status::done) {
         // Refused: not one write, not one changed byte.
         if (file.writes != 0 || file.bytes != fixedGame() || output.err.empty()) std::abort();
         return 0;

@@ -1,11 +1,11 @@
 #pragma once
-// The commands for scripts: show, export, import and diff. Each works
-// without a terminal, collects what goes to standard output and standard
-// error, and returns the exit status: 0 done, 1 a data or file error (diff:
-// 1 the files differ, 2 trouble).
+// The commands for scripts: show, export, import, set, diff and schema. Each
+// works without a terminal, collects what goes to standard output and
+// standard error, and returns its exit status (cli/exit_status.h).
 #include <string>
 #include <vector>
 
+#include "cli/document.h"
 #include "cli/terminal_text.h"
 #include "platform/system_calls.h"
 
@@ -13,25 +13,33 @@ namespace q4::cli {
 
 struct Output {
     Charset charset = Charset::utf8;
+    bool json = false;  // errors as a JSON document on standard output
     std::string out;
     std::string err;
 };
 
-inline constexpr int exitOk = 0;
-inline constexpr int exitFailure = 1;
-inline constexpr int exitDiffTrouble = 2;
+// What the command line gave a command: its options and, after them, its
+// arguments in order.
+struct Invocation {
+    std::vector<std::string> arguments;
+    bool dryRun = false;
+    bool exitCode = false;  // --dry-run: "would change" by the exit status
+    bool json = false;
+    bool lenient = false;  // import: carry a whole export into another saved game
+};
 
-// `slots` empty: the party and every character.
-int showCommand(const std::string& file, const std::vector<int>& slots, Output& output);
-int exportCommand(const std::string& file, Output& output);
-// `document` "-" (or empty): standard input.
-int importCommand(const std::string& file, const std::string& document, bool dryRun, Output& output,
-                  SystemCalls& calls = SystemCalls::real());
-int diffCommand(const std::string& before, const std::string& after, bool json, Output& output);
+// A saved game that is "-" is read from standard input (show, export, diff).
+int showCommand(const Invocation& invocation, Output& output);
+int exportCommand(const Invocation& invocation, Output& output);
+int importCommand(const Invocation& invocation, Output& output);
+int setCommand(const Invocation& invocation, Output& output,
+               SystemCalls& calls = SystemCalls::real());
+int diffCommand(const Invocation& invocation, Output& output);
+int schemaCommand(const Invocation& invocation, Output& output);
 
-// The document's text as it is read: "-" and "" are standard input.
+// import with the document's text already read ("-" or "" names standard input).
 int importText(const std::string& file, const std::string& documentName,
-               const std::string& documentText, bool dryRun, Output& output,
+               const std::string& documentText, const Invocation& options, Output& output,
                SystemCalls& calls = SystemCalls::real());
 
 }  // namespace q4::cli

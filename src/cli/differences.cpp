@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/addresses.h"
+#include "cli/document_parts.h"
 #include "cli/field_names.h"
 #include "savegame/field_catalogue.h"
 #include "screen/cp437.h"
@@ -10,15 +12,6 @@
 namespace q4::cli {
 
 namespace {
-
-std::string textOf(const PartyModel& model, int slot) {
-    std::string cp437;
-    for (std::uint8_t b : model.character(slot).name) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
-    return cp437ToUtf8(cp437);
-}
 
 // A value with the name the screens show for it: "3 (Breit Schwert)".
 std::string shownValue(const Field& field, const PartyModel& model, int slot, int element,
@@ -32,13 +25,6 @@ std::string shownValue(const Field& field, const PartyModel& model, int slot, in
         }
         return text;
     }
-    if (field.names == NameTableId::weaponSpecials) {
-        const std::string name = codeName(field.names, value);
-        std::string parts = name;
-        if (value & weaponBrokenBit) parts += std::string(parts.empty() ? "" : ", ") + "Defekt";
-        if (value & weaponCursedBit) parts += std::string(parts.empty() ? "" : ", ") + "Verflucht";
-        return parts.empty() ? text : text + " (" + parts + ")";
-    }
     const std::string name = codeName(field.names, value);
     return name.empty() ? text : text + " (" + name + ")";
 }
@@ -47,10 +33,6 @@ std::string hex(std::uint64_t value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "0x%04llX", static_cast<unsigned long long>(value));
     return buffer;
-}
-
-std::string slotName(int slot) {
-    return slot == 0 ? "Partei" : std::to_string(slot);
 }
 
 // Which of the first bytes of a saved game a loaded field holds; every field
@@ -144,6 +126,11 @@ constexpr std::size_t comparedPiece = 64 * 1024;
 
 std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel& after) {
     std::vector<FieldChange> changes;
+    const auto add = [&](std::string pointer, std::string a, std::string b, Json aValue,
+                         Json bValue) {
+        changes.push_back(
+            {std::move(pointer), std::move(a), std::move(b), std::move(aValue), std::move(bValue)});
+    };
     for (FieldScope scope : {FieldScope::record, FieldScope::party}) {
         const int first = scope == FieldScope::record ? 1 : 0;
         const int last = scope == FieldScope::record ? layout::characterCount : 0;
@@ -152,10 +139,10 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
                 if (field.scope != scope) continue;
                 if (field.shape == FieldShape::text) {
                     if (before.character(slot).name != after.character(slot).name) {
-                        const std::string a = textOf(before, slot);
-                        const std::string b = textOf(after, slot);
-                        changes.push_back({slot, std::string(field.id), "\"" + a + "\"",
-                                           "\"" + b + "\"", Json(a), Json(b)});
+                        const std::string a = nameText(before, slot);
+                        const std::string b = nameText(after, slot);
+                        add(fieldPointer(field, slot, 0), "\"" + a + "\"", "\"" + b + "\"", Json(a),
+                            Json(b));
                     }
                     continue;
                 }
@@ -163,9 +150,27 @@ std::vector<FieldChange> fieldChanges(const PartyModel& before, const PartyModel
                     const std::int64_t a = fieldValue(before, field, slot, e);
                     const std::int64_t b = fieldValue(after, field, slot, e);
                     if (a == b) continue;
-                    changes.push_back({slot, fieldPath(field, e),
-                                       shownValue(field, before, slot, e, a),
-                                       shownValue(field, after, slot, e, b), Json(a), Json(b)});
+                    if (!isWeaponSpecial(field)) {
+                        add(fieldPointer(field, slot, e), shownValue(field, before, slot, e, a),
+                            shownValue(field, after, slot, e, b), Json(a), Json(b));
+                        continue;
+                    }
+                    // One byte, three addresses: the slayer code and the two flags.
+                    if ((a & slayerCodeMask) != (b & slayerCodeMask)) {
+                        add(fieldPointer(field, slot, e),
+                            shownValue(field, before, slot, e, a & slayerCodeMask),
+                            shownValue(field, after, slot, e, b & slayerCodeMask),
+                            Json(a & slayerCodeMask), Json(b & slayerCodeMask));
+                    }
+                    for (const auto& [bit, key] : {std::pair{weaponBrokenBit, "defekt"},
+                                                   std::pair{weaponCursedBit, "verflucht"}}) {
+                        const bool was = (a & bit) != 0;
+                        const bool is = (b & bit) != 0;
+                        if (was != is) {
+                            add(weaponFlagPointer(slot, e, key), was ? "true" : "false",
+                                is ? "true" : "false", Json(was), Json(is));
+                        }
+                    }
                 }
             }
         }
@@ -219,8 +224,7 @@ std::vector<ByteRun> otherByteRuns(std::span<const std::uint8_t> before,
 std::string differencesText(const std::vector<FieldChange>& fields, const OtherBytes& bytes) {
     std::string text;
     for (const FieldChange& change : fields) {
-        text += slotName(change.slot) + "/" + change.field + ": " + change.before + " -> " +
-                change.after + "\n";
+        text += change.pointer + ": " + change.before + " -> " + change.after + "\n";
     }
     for (const ByteRun& run : bytes.runs) {
         text += "andere Bytes ab " + hex(run.offset) + " (" + std::to_string(run.offset) + "), " +
@@ -235,17 +239,12 @@ std::string differencesText(const std::vector<FieldChange>& fields, const OtherB
 
 Json differencesJson(const std::vector<FieldChange>& fields, const OtherBytes& bytes) {
     Json document = Json::object();
-    document["format"] = "q4edit-diff/1";
+    document["format"] = "q4edit-diff/2";
     document["gleich"] = fields.empty() && bytes.none();
     Json changes = Json::array();
     for (const FieldChange& change : fields) {
         Json entry = Json::object();
-        if (change.slot == 0) {
-            entry["partei"] = true;
-        } else {
-            entry["platz"] = change.slot;
-        }
-        entry["feld"] = change.field;
+        entry["zeiger"] = change.pointer;
         entry["alt"] = change.beforeValue;
         entry["neu"] = change.afterValue;
         entry["alt_text"] = change.before;

@@ -14,11 +14,10 @@
 namespace q4::cli {
 
 struct FieldChange {
-    int slot;            // 1..20, 0 for the party
-    std::string field;   // "kraft.aktuell", "waffen.art.2", "name"
-    std::string before;  // the value as text, with its name where the screens have one
+    std::string pointer;  // the field's address: "/personen/2/kraft/aktuell", "/partei/gold"
+    std::string before;   // the value as text, with its name where the screens have one
     std::string after;
-    Json beforeValue;  // the value for JSON: a number, or the text of a name field
+    Json beforeValue;  // the value as the document has it: a number, a flag, a name's text
     Json afterValue;
 };
 
@@ -50,7 +49,7 @@ Result<OtherBytes> compareOtherBytes(const ByteSource& before, const ByteSource&
 std::vector<ByteRun> otherByteRuns(std::span<const std::uint8_t> before,
                                    std::span<const std::uint8_t> after);
 
-// "3/kraft.aktuell: 15 -> 18", "Partei/gold: 100 -> 250"; "andere Bytes: ...";
+// "/personen/2/kraft/aktuell: 15 -> 18", "/partei/gold: 100 -> 250"; "andere Bytes ...";
 // "Dateigröße: ..." when the sizes differ.
 std::string differencesText(const std::vector<FieldChange>& fields, const OtherBytes& bytes);
 Json differencesJson(const std::vector<FieldChange>& fields, const OtherBytes& bytes);

@@ -16,6 +16,11 @@ inline constexpr std::string_view documentFormat = "q4edit/1";
 // Every field of the model as JSON values; empty slots too, marked "leer".
 // exportText (cli/export_text.h) writes the same document as text.
 Json exportDocument(const PartyModel& model);
+enum class ImportMode {
+    strict,   // every key must fit what the file holds or may hold
+    lenient,  // a whole export of another saved game: see applyDocument
+};
+
 // Applies a document to the model with the rules of the dialogs: each value
 // in the range the dialog keeps it in, rounded as the dialog rounds, a name
 // only as one of its list (without regard to case). A value equal to the one
@@ -23,7 +28,13 @@ Json exportDocument(const PartyModel& model);
 // exported from any loadable file goes back unchanged. Fields the document
 // does not name keep their values. Returns every problem found; when there
 // is one, the model may be half changed and must not be saved.
-Problems applyDocument(const Json& document, PartyModel& model);
+//
+// Lenient: the keys no dialog edits (name, klasse, leer, aktuelles_jahr)
+// are ignored, and of two keys for the same bytes the one that holds them
+// wins and the other is ignored: geburtsjahr over natuerliches_alter, werte
+// over namen, a code over its _name. A derived key alone still counts.
+Problems applyDocument(const Json& document, PartyModel& model,
+                       ImportMode mode = ImportMode::strict);
 
 // The item categories of a character, as the document groups them.
 struct ItemCategoryKey {

@@ -20,6 +20,8 @@ namespace {
 constexpr FieldRange naturalAgeRange{naturalAgeLowest, naturalAgeHighest};
 constexpr FieldRange slotRange{1, layout::characterCount};
 constexpr FieldRange itemNumberRange{1, layout::slotsPerCategory};
+// A check list writes a flag as 0 or 1; any other byte only stays as it was.
+constexpr FieldRange flagRange{0, 1};
 
 std::string shown(const Json& value) {
     return quoted(value);
@@ -37,21 +39,24 @@ struct Proposal {
 
 class Importer {
   public:
-    explicit Importer(PartyModel& model) : model_(model), original_(model) {}
+    Importer(PartyModel& model, ImportMode mode)
+        : model_(model), original_(model), lenient_(mode == ImportMode::lenient) {}
 
     Problems run(const Json& document) {
         if (!document.is_object()) {
-            problem("", "das Dokument ist kein JSON-Objekt");
+            problem(ProblemKind::wrongType, "", "das Dokument ist kein JSON-Objekt");
             return std::move(problems_);
         }
         const auto format = document.find("format");
         if (format == document.end()) {
-            problem("/format", "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
+            problem(ProblemKind::format, "/format",
+                    "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         if (!format->is_string() || format->get_ref<const std::string&>() != documentFormat) {
-            problem("/format", "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
-                                   std::string(documentFormat) + "\"");
+            problem(ProblemKind::format, "/format",
+                    "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
+                        std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         for (const auto& [key, value] : document.items()) {
@@ -62,20 +67,20 @@ class Importer {
             } else if (key == "personen") {
                 characters(value, path);
             } else {
-                problem(path, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, path, "unbekannter Schlüssel");
             }
         }
         return std::move(problems_);
     }
 
   private:
-    void problem(const std::string& path, std::string text) {
-        problems_.push_back({path, std::move(text)});
+    void problem(ProblemKind kind, const std::string& path, std::string text) {
+        problems_.push_back({path, std::move(text), kind, slot_});
     }
 
     bool expectObject(const Json& value, const std::string& path) {
         if (value.is_object()) return true;
-        problem(path, "erwartet ein Objekt");
+        problem(ProblemKind::wrongType, path, "erwartet ein Objekt");
         return false;
     }
 
@@ -85,7 +90,7 @@ class Importer {
     std::optional<std::int64_t> number(const Json& value, const std::string& path,
                                        std::int64_t current, const FieldRange& range) {
         if (!value.is_number()) {
-            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
         }
         if (value.is_number_float()) {
@@ -93,26 +98,28 @@ class Importer {
             if (exact == static_cast<double>(current)) return current;
             if (!std::isfinite(exact) || exact < static_cast<double>(range.lowest) ||
                 exact > static_cast<double>(range.highest)) {
-                problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+                problem(ProblemKind::outOfRange, path,
+                        shown(value) + " liegt nicht in " + rangeText(range));
                 return std::nullopt;
             }
             return exactNumber(exact).rounded();
         }
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path,
+                    shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         const auto whole = value.get<std::int64_t>();
         if (whole == current) return current;
         if (!range.contains(whole)) {
-            problem(path, shown(value) + " liegt nicht in " + rangeText(range));
+            problem(ProblemKind::outOfRange, path,
+                    shown(value) + " liegt nicht in " + rangeText(range));
             return std::nullopt;
         }
         return whole;
     }
 
-    // A number that only identifies (a slot, an item number).
     // A list of objects that each name their place by a number ("nummer",
     // "platz"): every place at most once.
     struct NumberedList {
@@ -126,7 +133,8 @@ class Importer {
     void eachNumbered(const Json& list, const std::string& path, const NumberedList& kind,
                       Visit visit) {
         if (!list.is_array()) {
-            problem(path, std::string("erwartet eine Liste von ") + kind.entries);
+            problem(ProblemKind::wrongType, path,
+                    std::string("erwartet eine Liste von ") + kind.entries);
             return;
         }
         std::set<int> seen;
@@ -137,7 +145,7 @@ class Importer {
             if (!number) continue;
             if (!seen.insert(*number).second) {
                 problem(
-                    childPath(at, kind.key),
+                    ProblemKind::duplicatePlace, childPath(at, kind.key),
                     std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
                 continue;
             }
@@ -145,25 +153,33 @@ class Importer {
         }
     }
 
+    // The number under `key` that only identifies its object (a slot, an item
+    // number): an integer within `range`, never rounded.
     std::optional<int> identifier(const Json& object, const std::string& path, const char* key,
                                   const FieldRange& range) {
         const auto found = object.find(key);
         if (found == object.end()) {
-            problem(childPath(path, key), "fehlt");
+            problem(ProblemKind::missing, childPath(path, key), "fehlt");
             return std::nullopt;
         }
         const std::string at = childPath(path, key);
-        if (!found->is_number_integer() || !range.contains(found->get<std::int64_t>())) {
-            problem(at, shown(*found) + " ist keine Nummer von " + rangeText(range));
+        // A whole number, also when written 2.0 (JSON does not tell them apart).
+        const double number = found->is_number() ? found->get<double>() : 0.5;
+        if (number != std::floor(number) || number < static_cast<double>(range.lowest) ||
+            number > static_cast<double>(range.highest)) {
+            problem(found->is_number() ? ProblemKind::outOfRange : ProblemKind::wrongType, at,
+                    shown(*found) + " ist keine Nummer von " + rangeText(range));
             return std::nullopt;
         }
-        return static_cast<int>(found->get<std::int64_t>());
+        return static_cast<int>(number);
     }
 
+    // Lenient: a key that another file's export holds, ignored.
     void readOnly(const Json& value, const std::string& path, const Json& current) {
-        if (value != current) {
-            problem(path, "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
-                              shown(current) + ")");
+        if (!lenient_ && value != current) {
+            problem(ProblemKind::readOnly, path,
+                    "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
+                        shown(current) + ")");
         }
     }
 
@@ -175,9 +191,9 @@ class Importer {
         for (const Proposal& proposal : proposals) {
             if (proposal.value == current) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(proposal.path, "widerspricht " + change->path + " (" +
-                                           std::to_string(proposal.value) + " gegen " +
-                                           std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.path,
+                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
+                            " gegen " + std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -222,7 +238,8 @@ class Importer {
                 if (elementKey(field, e) == key) index = e;
             }
             if (index < 0) {
-                problem(at, "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
+                problem(ProblemKind::unknownKey, at,
+                        "unbekannter Schlüssel (erwartet \"aktuell\" oder \"maximum\")");
                 continue;
             }
             const std::int64_t current = fieldValue(original_, field, slot, index);
@@ -240,10 +257,13 @@ class Importer {
             const std::string at = childPath(path, key);
             if (key == "werte") {
                 flagValues(field, slot, part, at, proposals);
+            } else if (key == "namen" && lenient_ && value.contains("werte")) {
+                continue;  // the bytes win
             } else if (key == "namen") {
                 flagNamesProposals(field, slot, names, part, at, proposals);
             } else {
-                problem(at, "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
+                problem(ProblemKind::unknownKey, at,
+                        "unbekannter Schlüssel (erwartet \"namen\" oder \"werte\")");
             }
         }
         for (int e = 0; e < field.count; ++e) {
@@ -254,19 +274,21 @@ class Importer {
     void flagValues(const Field& field, int slot, const Json& values, const std::string& path,
                     std::vector<std::vector<Proposal>>& proposals) {
         if (!values.is_array()) {
-            problem(path, "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
+            problem(ProblemKind::wrongType, path,
+                    "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
             return;
         }
         if (values.size() != static_cast<std::size_t>(field.count)) {
-            problem(path, "erwartet " + std::to_string(field.count) + " Werte, nicht " +
-                              std::to_string(values.size()));
+            problem(ProblemKind::wrongType, path,
+                    "erwartet " + std::to_string(field.count) + " Werte, nicht " +
+                        std::to_string(values.size()));
             return;
         }
         for (int e = 0; e < field.count; ++e) {
             const std::string at = childPath(path, static_cast<std::size_t>(e));
             const std::int64_t current = fieldValue(original_, field, slot, e);
             if (auto proposed =
-                    number(values[static_cast<std::size_t>(e)], at, current, field.range)) {
+                    number(values[static_cast<std::size_t>(e)], at, current, flagRange)) {
                 proposals[static_cast<std::size_t>(e)].push_back({at, *proposed});
             }
         }
@@ -279,12 +301,13 @@ class Importer {
                             std::vector<std::vector<Proposal>>& proposals) {
         if (list.is_null() && names.empty()) return;
         if (names.empty()) {
-            problem(path, "Klasse " + std::to_string(original_.character(slot).classCode) +
-                              " hat keine Sprüche; erlaubt ist nur null");
+            problem(ProblemKind::readOnly, path,
+                    "Klasse " + std::to_string(original_.character(slot).classCode) +
+                        " hat keine Sprüche; erlaubt ist nur null");
             return;
         }
         if (!list.is_array()) {
-            problem(path, "erwartet eine Liste von Namen");
+            problem(ProblemKind::wrongType, path, "erwartet eine Liste von Namen");
             return;
         }
         std::vector<bool> named(static_cast<std::size_t>(field.count), false);
@@ -292,13 +315,14 @@ class Importer {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = childPath(path, i);
             if (!list[i].is_string()) {
-                problem(at, "erwartet einen Namen, nicht " + shown(list[i]));
+                problem(ProblemKind::wrongType, at,
+                        "erwartet einen Namen, nicht " + shown(list[i]));
                 complete = false;
                 continue;
             }
             const std::vector<int> found = flagsNamed(names, list[i].get_ref<const std::string&>());
             if (found.empty()) {
-                problem(at,
+                problem(ProblemKind::unknownName, at,
                         shown(list[i]) + " steht nicht in der Liste von " + std::string(field.id));
                 complete = false;
                 continue;
@@ -325,10 +349,13 @@ class Importer {
                      });
     }
 
-    // A code given as a number, or by its name.
+    // A code given as a number, or by its name; `beside` is the code a
+    // sibling key gives as a number, which settles a name that several
+    // codes share.
     std::optional<std::int64_t> code(const Field& field, std::int64_t current, const Json& value,
-                                     const std::string& path) {
-        if (value.is_string() || value.is_null()) return codeByName(field, current, value, path);
+                                     const std::string& path, std::optional<std::int64_t> beside) {
+        if (value.is_string() || value.is_null())
+            return codeByName(field, current, value, path, beside);
         const FieldRange listed{
             0, field.names == NameTableId::none
                    ? field.range.highest
@@ -337,9 +364,10 @@ class Importer {
     }
 
     std::optional<std::int64_t> codeByName(const Field& field, std::int64_t current,
-                                           const Json& value, const std::string& path) {
+                                           const Json& value, const std::string& path,
+                                           std::optional<std::int64_t> beside) {
         if (field.names == NameTableId::none) {
-            problem(path, "erwartet eine Zahl, nicht " + shown(value));
+            problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
         }
         // null: no name, i.e. nothing, unless the code there has no name either.
@@ -347,16 +375,20 @@ class Importer {
         const std::string& text = value.get_ref<const std::string&>();
         const std::vector<int> found = codesNamed(field.names, text);
         if (found.empty()) {
-            problem(path, shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
+            problem(ProblemKind::unknownName, path,
+                    shown(value) + " ist kein Name der Liste „" + shownLabel(field) + "“");
             return std::nullopt;
         }
         for (int c : found) {
             if (c == current) return current;
         }
+        for (int c : found) {
+            if (beside && c == *beside) return c;
+        }
         if (found.size() > 1) {
             std::string codes;
             for (int c : found) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-            problem(path,
+            problem(ProblemKind::ambiguousName, path,
                     shown(value) + " ist mehrdeutig (Codes " + codes + "); bitte den Code angeben");
             return std::nullopt;
         }
@@ -365,7 +397,7 @@ class Importer {
 
     std::optional<bool> flag(const Json& value, const std::string& path) {
         if (value.is_boolean()) return value.get<bool>();
-        problem(path, "erwartet true oder false, nicht " + shown(value));
+        problem(ProblemKind::wrongType, path, "erwartet true oder false, nicht " + shown(value));
         return std::nullopt;
     }
 
@@ -390,17 +422,25 @@ class Importer {
             const bool isName = key.size() > 5 && key.ends_with("_name");
             const auto found = byKey.find(isName ? key.substr(0, key.size() - 5) : key);
             if (found == byKey.end() || (isName && found->second->names == NameTableId::none)) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             if (isName && !value.is_string() && !value.is_null()) {
-                problem(at, "erwartet einen Namen oder null, nicht " + shown(value));
+                problem(ProblemKind::wrongType, at,
+                        "erwartet einen Namen oder null, nicht " + shown(value));
                 continue;
             }
+            if (isName && lenient_ && object.contains(found->first)) continue;  // the code wins
             const Field& field = *found->second;
             std::int64_t current = fieldValue(original_, field, slot, item);
             if (&field == special) current &= slayerCodeMask;
-            if (auto proposed = code(field, current, value, at)) {
+            std::optional<std::int64_t> beside;
+            if (isName) {
+                const auto given = object.find(found->first);
+                if (given != object.end() && given->is_number_integer())
+                    beside = given->get<std::int64_t>();
+            }
+            if (auto proposed = code(field, current, value, at, beside)) {
                 proposals[&field].push_back({at, *proposed});
             }
         }
@@ -419,9 +459,9 @@ class Importer {
         for (const Proposal& proposal : slayer) {
             if (proposal.value == (current & slayerCodeMask)) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(proposal.path, "widerspricht " + change->path + " (" +
-                                           std::to_string(proposal.value) + " gegen " +
-                                           std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.path,
+                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
+                            " gegen " + std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -460,6 +500,8 @@ class Importer {
                 continue;
             }
             if (key == naturalAgeKey) {
+                if (lenient_ && person.contains(std::string(birthYearField.id)))
+                    continue;  // the year wins
                 naturalAgeOf(slot, value, at, birthYear);
                 continue;
             }
@@ -470,7 +512,7 @@ class Importer {
             const Field* field = findField(key);
             if (field == nullptr || field->scope != FieldScope::record ||
                 field->shape == FieldShape::itemSlots) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             if (field == &birthYearField) {
@@ -488,7 +530,9 @@ class Importer {
     void characters(const Json& list, const std::string& path) {
         eachNumbered(list, path, {"Personen", "platz", "Platz", slotRange},
                      [&](int slot, const Json& entry, const std::string& at) {
+                         slot_ = slot;
                          character(entry, at, slot);
+                         slot_ = 0;
                      });
     }
 
@@ -498,7 +542,7 @@ class Importer {
             const std::string at = childPath(path, key);
             const Field* field = findField(key);
             if (field == nullptr || field->scope != FieldScope::party) {
-                problem(at, "unbekannter Schlüssel");
+                problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
             fieldValueOf(*field, 0, value, at);
@@ -508,12 +552,14 @@ class Importer {
     PartyModel& model_;
     const PartyModel original_;
     Problems problems_;
+    const bool lenient_;
+    int slot_ = 0;  // the person being read, for the problems' "Person N"
 };
 
 }  // namespace
 
-Problems applyDocument(const Json& document, PartyModel& model) {
-    return Importer(model).run(document);
+Problems applyDocument(const Json& document, PartyModel& model, ImportMode mode) {
+    return Importer(model, mode).run(document);
 }
 
 }  // namespace q4::cli

@@ -49,11 +49,11 @@ bool slotIsEmpty(const PartyModel& model, int slot) {
 
 std::string nameText(const PartyModel& model, int slot) {
     const auto& bytes = model.character(slot).name;
+    std::size_t length = bytes.size();
+    while (length > 0 && bytes[length - 1] == 0) --length;
     std::string cp437;
-    for (std::uint8_t b : bytes) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        cp437 += bytes[i] == 0 ? ' ' : static_cast<char>(bytes[i]);
     return cp437ToUtf8(cp437);
 }
 

@@ -19,7 +19,8 @@ std::string_view keyInCategory(const Field& field);
 std::string nameKey(std::string_view key);
 bool isWeaponSpecial(const Field& field);
 bool slotIsEmpty(const PartyModel& model, int slot);
-// The name bytes up to the first 0, as UTF-8.
+// The name as the roster shows it, as UTF-8: every byte its code page 437
+// glyph, a 0 byte a blank; the 0 bytes that pad the name to 16 are dropped.
 std::string nameText(const PartyModel& model, int slot);
 // The item fields of a category ("waffen"), in catalogue order; none for
 // any other key.

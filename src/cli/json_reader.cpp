@@ -48,10 +48,15 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& error) override {
         const std::string where = placeOf(position);
-        const std::string what = std::string(error.what()).find("UTF-8") != std::string::npos
-                                     ? "ungültiges UTF-8"
-                                     : "kein gültiges JSON";
-        fail(what + " (" + where + ")");
+        constexpr int numberOverflow = 406;  // a number beyond a double, such as 1e400
+        if (error.id == numberOverflow) {
+            fail("die Zahl liegt außerhalb jedes Bereichs (" + where + ")",
+                 ProblemKind::outOfRange);
+        } else if (std::string(error.what()).find("UTF-8") != std::string::npos) {
+            fail("ungültiges UTF-8 (" + where + ")", ProblemKind::invalidUtf8);
+        } else {
+            fail("kein gültiges JSON (" + where + ")");
+        }
         return false;
     }
 
@@ -132,7 +137,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool open(Json container) {
         if (static_cast<int>(frames_.size()) >= documentDepthLimit) {
             fail("zu tief verschachtelt (mehr als " + std::to_string(documentDepthLimit) +
-                 " Ebenen)");
+                     " Ebenen)",
+                 ProblemKind::tooDeep);
             return false;
         }
         Json* value = place(std::move(container));
@@ -189,7 +195,7 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             if (repeated[i]) {
                 report(keyOrder_[frame.firstKey + i], [&] {
                     return Problem{childPath(pathOf(depth), entries[i].first),
-                                   "Schlüssel kommt doppelt vor"};
+                                   "Schlüssel kommt doppelt vor", ProblemKind::duplicateKey};
                 });
             } else {
                 kept.emplace_back(std::move(entries[i]));
@@ -216,12 +222,12 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     // open were found before the fault and come first. Taking a key out moves
     // the entries of its object, so the innermost objects go first and the
     // fault's place is taken before.
-    void fail(std::string text) {
+    void fail(std::string text, ProblemKind kind = ProblemKind::notJson) {
         std::string path = currentPath();
         for (std::size_t depth = frames_.size(); depth-- > 0;) {
             if (frames_[depth].value->is_object()) takeOutRepeatedKeys(depth);
         }
-        report(keysSeen_, [&] { return Problem{std::move(path), std::move(text)}; });
+        report(keysSeen_, [&] { return Problem{std::move(path), std::move(text), kind}; });
         failed_ = true;
     }
 
@@ -262,8 +268,9 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
 ReadDocument readDocument(std::string_view text) {
     if (text.size() > documentSizeLimit) {
         ReadDocument tooLarge;
-        tooLarge.problems.push_back(
-            {"", "das Dokument ist größer als 16 MiB und wird nicht gelesen"});
+        tooLarge.problems.push_back({"",
+                                     "das Dokument ist größer als 16 MiB und wird nicht gelesen",
+                                     ProblemKind::tooLarge});
         return tooLarge;
     }
     StrictBuilder builder(text);

@@ -55,6 +55,46 @@ std::string shownPath(std::string_view path) {
 
 }  // namespace
 
+std::string_view problemCode(ProblemKind kind) {
+    switch (kind) {
+        case ProblemKind::notJson:
+            return "kein_json";
+        case ProblemKind::tooLarge:
+            return "zu_gross";
+        case ProblemKind::tooDeep:
+            return "zu_tief";
+        case ProblemKind::invalidUtf8:
+            return "utf8";
+        case ProblemKind::duplicateKey:
+            return "doppelter_schluessel";
+        case ProblemKind::format:
+            return "format";
+        case ProblemKind::unknownKey:
+            return "unbekannter_schluessel";
+        case ProblemKind::wrongType:
+            return "typ";
+        case ProblemKind::outOfRange:
+            return "bereich";
+        case ProblemKind::unknownName:
+            return "kein_name";
+        case ProblemKind::ambiguousName:
+            return "mehrdeutig";
+        case ProblemKind::contradiction:
+            return "widerspruch";
+        case ProblemKind::readOnly:
+            return "nur_lesen";
+        case ProblemKind::missing:
+            return "fehlt";
+        case ProblemKind::duplicatePlace:
+            return "doppelter_platz";
+        case ProblemKind::unknownAddress:
+            return "unbekannte_adresse";
+        case ProblemKind::badAssignment:
+            return "zuweisung";
+    }
+    return "kein_json";
+}
+
 void Problems::push_back(Problem problem) {
     if (kept_.size() < keptProblems) kept_.push_back(std::move(problem));
     ++found_;
@@ -74,8 +114,10 @@ void Problems::addUnlisted(std::size_t count) {
 std::string problemLines(const Problems& problems) {
     std::string text;
     for (const Problem& problem : problems) {
-        text += "  " + escaped(problem.path.empty() ? "(Dokument)" : shownPath(problem.path)) +
-                ": " + escaped(problem.text) + "\n";
+        // The person first: a script may look for the line's end.
+        text += "  " + (problem.slot == 0 ? "" : "Person " + std::to_string(problem.slot) + ", ") +
+                escaped(problem.path.empty() ? "(Dokument)" : shownPath(problem.path)) + ": " +
+                escaped(problem.text) + "\n";
     }
     if (problems.size() > Problems::keptProblems) {
         const std::size_t more = problems.size() - Problems::keptProblems;

@@ -1,17 +1,43 @@
 #pragma once
 // What is wrong with a document: each problem names the place in the document
-// (a JSON pointer such as /personen/0/kraft/aktuell, "" for the whole) and
-// says in German what is wrong there.
+// (a JSON pointer such as /personen/0/kraft/aktuell, "" for the whole), its
+// kind (a stable code for scripts) and says in German what is wrong there.
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace q4::cli {
 
+enum class ProblemKind {
+    notJson,
+    tooLarge,
+    tooDeep,
+    invalidUtf8,
+    duplicateKey,
+    format,
+    unknownKey,
+    wrongType,
+    outOfRange,
+    unknownName,
+    ambiguousName,
+    contradiction,
+    readOnly,
+    missing,
+    duplicatePlace,
+    unknownAddress,  // set: a pointer that names no field
+    badAssignment,   // set: no POINTER=VALUE
+};
+
+// The code a script reads in the --json output: "bereich", "kein_name", ...
+std::string_view problemCode(ProblemKind kind);
+
 struct Problem {
     std::string path;
     std::string text;
+    ProblemKind kind = ProblemKind::notJson;
+    int slot = 0;  // the roster slot the place belongs to, 0 for none
 };
 
 // The problems of a document in the order found. Only the first are kept
@@ -40,7 +66,8 @@ class Problems {
     std::size_t found_ = 0;
 };
 
-// "  /partei/gold: ...\n" for each kept problem, then how many more were found.
+// "  /partei/gold: ...\n" for each kept problem ("  Person 2, /personen/0/...:"
+// for one in a person), then how many more were found.
 std::string problemLines(const Problems& problems);
 
 // A value of the document as a problem quotes it, in JSON: a long one is cut

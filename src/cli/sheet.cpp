@@ -103,13 +103,9 @@ std::vector<std::string> heldNames(const PartyModel& model, std::string_view id,
 }
 
 std::string nameOfSlot(const PartyModel& model, int slot) {
-    std::string cp437;
-    for (std::uint8_t b : model.character(slot).name) {
-        if (b == 0) break;
-        cp437 += static_cast<char>(b);
-    }
-    while (!cp437.empty() && cp437.back() == ' ') cp437.pop_back();
-    return cp437ToUtf8(cp437);
+    std::string name = nameText(model, slot);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
 }
 
 // A code with its name in the table's column, or "Code N" when it has none.

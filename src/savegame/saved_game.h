@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ class SavedGame {
     PartyModel party() const;
     // The twenty 16-byte names as stored, 0 bytes included.
     RosterNames roster() const;
+    // The file's size at opening or at the last save, and its bytes as it
+    // holds them now, read from the open file.
+    std::uint64_t size() const { return kept_.identity.size; }
+    Status readAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+        return file_.readAt(offset, bytes);
+    }
 
   private:
     SavedGame(SavedGameFile file, FileSnapshot kept);

@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include <array>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -55,116 +55,13 @@ std::string refusedOption(Arguments& args) {
     return optind < args.count() ? args.at(optind) : last;
 }
 
-enum : int { optionVersion = 1000, optionDryRun, optionJson };
+enum : int { optionVersion = 1000 };
 
 constexpr option helpOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, optionVersion},
     {nullptr, 0, nullptr, 0},
 };
-
-struct Command {
-    std::string_view name;
-    CommandLine::Action action;
-    int leastFiles;
-    int mostArguments;  // files and further arguments (import: DOC; show: slots, -1 = any)
-    std::array<option, 4> options;
-};
-
-constexpr std::array<Command, 4> commands = {{
-    {"show",
-     CommandLine::Action::show,
-     1,
-     -1,
-     {{{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}}}},
-    {"export",
-     CommandLine::Action::exportGame,
-     1,
-     1,
-     {{{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}}}},
-    {"import",
-     CommandLine::Action::importDocument,
-     1,
-     2,
-     {{{"help", no_argument, nullptr, 'h'},
-       {"dry-run", no_argument, nullptr, optionDryRun},
-       {nullptr, 0, nullptr, 0}}}},
-    {"diff",
-     CommandLine::Action::diff,
-     2,
-     2,
-     {{{"help", no_argument, nullptr, 'h'},
-       {"json", no_argument, nullptr, optionJson},
-       {nullptr, 0, nullptr, 0}}}},
-}};
-
-const Command* commandNamed(std::string_view name) {
-    for (const Command& command : commands) {
-        if (command.name == name) return &command;
-    }
-    return nullptr;
-}
-
-// A slot as the roster menus number them: 1..20, digits only.
-int slotNumber(const std::string& text) {
-    if (text.empty() || text.size() > 2) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= 20 ? value : 0;
-}
-
-// Options and arguments after the command's name (args.at(first)).
-CommandLine parseCommand(const Command& command, const std::vector<std::string>& all,
-                         std::size_t first) {
-    Arguments args(std::vector<std::string>(all.begin() + static_cast<long>(first) + 1, all.end()));
-    CommandLine result = withAction(command.action);
-    optind = 0;  // glibc: start afresh
-    opterr = 0;
-    int c;
-    while ((c = getopt_long(args.count(), args.vector(), "h", command.options.data(), nullptr)) !=
-           -1) {
-        switch (c) {
-            case 'h':
-                return withAction(CommandLine::Action::help);
-            case optionDryRun:
-                result.dryRun = true;
-                break;
-            case optionJson:
-                result.json = true;
-                break;
-            default:
-                return usageError("unbekannte Option für " + std::string(command.name) + ": " +
-                                  refusedOption(args));
-        }
-    }
-    std::vector<std::string> rest;
-    for (int i = optind; i < args.count(); ++i) rest.push_back(args.at(i));
-    const int count = static_cast<int>(rest.size());
-    if (count < command.leastFiles) {
-        return usageError(std::string(command.name) + (command.leastFiles == 1
-                                                           ? " braucht eine Datei"
-                                                           : " braucht zwei Dateien"));
-    }
-    if (command.mostArguments >= 0 && count > command.mostArguments) {
-        return usageError("zu viele Argumente für " + std::string(command.name) + ": " +
-                          rest[static_cast<std::size_t>(command.mostArguments)]);
-    }
-    result.files.assign(rest.begin(), rest.begin() + command.leastFiles);
-    if (command.action == CommandLine::Action::importDocument) {
-        result.document = count == 2 ? rest[1] : "-";
-    }
-    if (command.action == CommandLine::Action::show) {
-        for (std::size_t i = 1; i < rest.size(); ++i) {
-            const int slot = slotNumber(rest[i]);
-            if (slot == 0) return usageError("kein Platz von 1 bis 20: " + rest[i]);
-            result.slots.push_back(slot);
-        }
-    }
-    return result;
-}
 
 // Reads the options -h, --help and --version ("+" first in `shortOptions`:
 // only up to the first argument that is no option): help, version or the
@@ -187,13 +84,33 @@ std::optional<CommandLine> helpVersionOrRefusal(Arguments& args, const char* sho
     return std::nullopt;
 }
 
+// A first argument that is a plain lowercase word, with more after it, was
+// meant as a command; "SPIEL.SAV" or "./show" name a file.
+bool looksLikeCommand(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
+std::string namesOf(std::span<const std::string_view> commands) {
+    std::string names;
+    for (std::string_view name : commands) names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
 // q4edit [FILE], options anywhere, as it always was.
-CommandLine parseEdit(const std::vector<std::string>& all) {
+CommandLine parseEdit(const std::vector<std::string>& all,
+                      std::span<const std::string_view> commands) {
     Arguments args(all);
     if (auto answer = helpVersionOrRefusal(args, "h")) return *answer;
     CommandLine result;
+    const bool optionsEnded = std::find(all.begin(), all.end(), "--") != all.end();
     for (int i = optind; i < args.count(); ++i) {
-        if (!result.files.empty()) return usageError("nur eine Datei möglich: " + args.at(i));
+        if (!result.files.empty()) {
+            if (!optionsEnded && looksLikeCommand(result.files.front()))
+                return usageError("unbekannter Befehl: " + result.files.front() +
+                                  " (Befehle: " + namesOf(commands) + ")");
+            return usageError("nur eine Datei möglich: " + args.at(i));
+        }
         result.files.push_back(args.at(i));
     }
     return result;
@@ -206,31 +123,33 @@ const std::string& CommandLine::file() const {
     return files.empty() ? none : files.front();
 }
 
-CommandLine parseCommandLine(const std::vector<std::string>& all) {
+CommandLine parseCommandLine(const std::vector<std::string>& all,
+                             std::span<const std::string_view> commands) {
     // Up to the first argument that is no option: a command's name there
     // starts that command ("--" first, or "./show", names a file instead).
     Arguments args(all);
     if (auto answer = helpVersionOrRefusal(args, "+h")) return *answer;
     const bool optionsEnded = optind > 1 && args.at(optind - 1) == "--";
     if (optind < args.count() && !optionsEnded) {
-        if (const Command* command = commandNamed(args.at(optind))) {
-            return parseCommand(*command, all, static_cast<std::size_t>(optind - 1));
+        const std::string name = args.at(optind);
+        if (std::find(commands.begin(), commands.end(), name) != commands.end()) {
+            CommandLine result = withAction(CommandLine::Action::script);
+            result.command = name;
+            // args.at(optind) is all[optind - 1]: what follows it, as given.
+            result.arguments.assign(all.begin() + optind, all.end());
+            return result;
         }
     }
-    return parseEdit(all);
+    return parseEdit(all, commands);
 }
 
-std::string usageText() {
-    return "Aufruf: q4edit [DATEI]\n"
-           "       q4edit show DATEI [PLATZ...]\n"
-           "       q4edit export DATEI\n"
-           "       q4edit import DATEI [DOKUMENT] [--dry-run]\n"
-           "       q4edit diff DATEI1 DATEI2 [--json]\n"
+std::string usageText(std::string_view commandLines) {
+    return "Aufruf: q4edit [DATEI]\n" + std::string(commandLines) +
            "       q4edit -h | --help | --version\n";
 }
 
-std::string helpText() {
-    return usageText() +
+std::string helpText(std::string_view commandLines, std::string_view commandHelp) {
+    return usageText(commandLines) +
            "\n"
            "Editor für Spielstände (.SAV) von Quorvandel IV.\n"
            "\n"
@@ -238,21 +157,16 @@ std::string helpText() {
            "  -h, --help       zeigt diese Hilfe\n"
            "  --version        zeigt die Version\n"
            "\n"
-           "Befehle für Skripte (ohne Terminal, Meldungen auf der Standardfehlerausgabe):\n"
-           "  show DATEI [PLATZ...]   die Partei und jede Person (oder die Plätze 1-20)\n"
-           "                          als lesbarer Text\n"
-           "  export DATEI            jedes bekannte Feld als JSON-Dokument\n"
-           "  import DATEI [DOKUMENT] wendet ein JSON-Dokument (Datei oder, ohne DOKUMENT\n"
-           "                          oder mit -, die Standardeingabe) auf DATEI an;\n"
-           "                          bei einem Fehler wird nichts gespeichert\n"
-           "    --dry-run             zeigt nur, was sich ändern würde\n"
-           "  diff DATEI1 DATEI2      die bekannten Felder und die anderen Bytes, die\n"
-           "                          sich unterscheiden\n"
-           "    --json                dasselbe als JSON-Dokument\n"
+           "Befehle für Skripte (ohne Terminal, Meldungen auf der Standardfehlerausgabe;\n"
+           "eine DATEI - liest show, export und diff von der Standardeingabe):\n" +
+           std::string(commandHelp) +
            "Eine Datei, die wie ein Befehl heißt, öffnet q4edit ./show (oder q4edit -- show).\n"
            "\n"
-           "Rückgabewert: 0 erledigt, 1 Fehler in den Daten oder beim Dateizugriff,\n"
-           "2 falscher Aufruf; bei diff 0 gleich, 1 verschieden, 2 Fehler.\n"
+           "Rückgabewert: 0 erledigt, 1 Dokument oder Zuweisung abgelehnt, 2 falscher\n"
+           "Aufruf, 3 Spielstand nicht lesbar, 4 von einem anderen Programm gesperrt\n"
+           "(später noch einmal versuchen), 5 Schreiben fehlgeschlagen oder unsicher,\n"
+           "6 mit --dry-run --exit-code: es würde sich etwas ändern;\n"
+           "bei diff 0 gleich, 1 verschieden, 2 Fehler.\n"
            "\n"
            "Bedienung: F10, Alt+Buchstabe oder der hervorgehobene Buchstabe eines\n"
            "Menütitels öffnet das Menü; Pfeiltasten wählen, Enter führt aus, Esc\n"

@@ -1,28 +1,32 @@
 #pragma once
-// The command line: `q4edit [FILE]` for the full-screen editor, and the
-// commands for scripts (show, export, import, diff).
+// The command line: `q4edit [FILE]` for the full-screen editor, or the name
+// of a command for scripts and what follows it (the command's own table,
+// src/cli, reads that).
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace q4 {
 
 struct CommandLine {
-    enum class Action { edit, help, version, usageError, show, exportGame, importDocument, diff };
+    enum class Action { edit, help, version, usageError, script };
     Action action = Action::edit;
-    std::vector<std::string> files;  // edit: none or one; diff: two; others: one
-    std::string document;            // import: the document, "-" for standard input
-    std::vector<int> slots;          // show: the slots asked for, 1..20
-    bool dryRun = false;             // import --dry-run
-    bool json = false;               // diff --json
-    std::string error;               // usageError: what was wrong (raw: escape it before printing)
+    std::vector<std::string> files;      // edit: none or one
+    std::string command;                 // script: its name
+    std::vector<std::string> arguments;  // script: everything after the name
+    std::string error;  // usageError: what was wrong (raw: escape it before printing)
 
     const std::string& file() const;  // the first file, or "" for none
 };
 
-CommandLine parseCommandLine(const std::vector<std::string>& args);  // args without argv[0]
+// args without argv[0]; `commands` the names of the commands for scripts.
+CommandLine parseCommandLine(const std::vector<std::string>& args,
+                             std::span<const std::string_view> commands);
 
-std::string usageText();
-std::string helpText();
+// `commandLines`: the usage line of each command for scripts, and their help.
+std::string usageText(std::string_view commandLines = "");
+std::string helpText(std::string_view commandLines = "", std::string_view commandHelp = "");
 std::string versionText();
 
 }  // namespace q4

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/script_commands.h"
 #include "platform/posix_file_services.h"
 #include "platform/script_io.h"
 #include "platform/terminal_io.h"
@@ -30,49 +32,52 @@ int finish(const q4::cli::Output& output, int status, int trouble = 1) {
     return status;
 }
 
+// A command for scripts, by its row: the options and arguments after its
+// name, then the command itself.
 int runScriptCommand(const q4::CommandLine& commandLine, q4::cli::Output& output) {
-    using Action = q4::CommandLine::Action;
     namespace cli = q4::cli;
-    switch (commandLine.action) {
-        case Action::show:
-            return cli::showCommand(commandLine.file(), commandLine.slots, output);
-        case Action::exportGame:
-            return cli::exportCommand(commandLine.file(), output);
-        case Action::importDocument:
-            return cli::importCommand(commandLine.file(), commandLine.document, commandLine.dryRun,
-                                      output);
-        case Action::diff:
-            return cli::diffCommand(commandLine.files[0], commandLine.files[1], commandLine.json,
-                                    output);
-        default:
-            return 2;
+    const cli::ScriptCommand& command = *cli::scriptCommandNamed(commandLine.command);
+    const cli::ParsedInvocation parsed = cli::parseInvocation(command, commandLine.arguments);
+    if (parsed.help) {
+        output.out = cli::forTerminal(q4::helpText(cli::scriptUsageLines(), cli::scriptHelpText()),
+                                      output.charset);
+        return finish(output, 0);
     }
+    if (!parsed.error.empty()) {
+        output.err = cli::forTerminal(
+            "q4edit: " + cli::escaped(parsed.error) + "\n" + q4::usageText(cli::scriptUsageLines()),
+            output.charset);
+        return finish(output, cli::exit_status::usage);
+    }
+    return finish(output, command.run(parsed.invocation, output), command.troubleStatus);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace q4;
+    const std::vector<std::string_view> commands = cli::scriptCommandNames();
     const CommandLine commandLine =
-        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), commands);
     cli::Output output;
     output.charset = environmentUsesUtf8() ? cli::Charset::utf8 : cli::Charset::plain;
     switch (commandLine.action) {
         case CommandLine::Action::help:
-            output.out = cli::forTerminal(helpText(), output.charset);
+            output.out = cli::forTerminal(helpText(cli::scriptUsageLines(), cli::scriptHelpText()),
+                                          output.charset);
             return finish(output, 0);
         case CommandLine::Action::version:
             output.out = cli::forTerminal(versionText(), output.charset);
             return finish(output, 0);
         case CommandLine::Action::usageError:
-            output.err = cli::forTerminal(
-                "q4edit: " + cli::escaped(commandLine.error) + "\n" + usageText(), output.charset);
+            output.err = cli::forTerminal("q4edit: " + cli::escaped(commandLine.error) + "\n" +
+                                              usageText(cli::scriptUsageLines()),
+                                          output.charset);
             return finish(output, 2);
+        case CommandLine::Action::script:
+            return runScriptCommand(commandLine, output);
         case CommandLine::Action::edit:
             break;
-        default:
-            return finish(output, runScriptCommand(commandLine, output),
-                          commandLine.action == CommandLine::Action::diff ? 2 : 1);
     }
 
     bool quitRequested = false;

@@ -1,4 +1,6 @@
 #pragma once
+// The program's menu bar: "Datei", the two roster menus and "Editieren", with
+// the numbers the command loop tells them apart by.
 #include "shell/app.h"
 
 namespace q4 {

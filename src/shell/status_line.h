@@ -1,4 +1,5 @@
 #pragma once
+// The status line at the foot of the screen: what is open and who is selected.
 #include "shell/app.h"
 
 namespace q4 {

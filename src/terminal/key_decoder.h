@@ -1,12 +1,13 @@
 #pragma once
 // Turns the bytes a terminal sends into PC key codes and mouse events.
 //
-// A pure function object: it is given the bytes and the time since the previous
-// byte, and owns no clock and no file descriptor, so every terminal's sequences
-// can be table-tested. It knows the xterm family (CSI and SS3 forms, modifier
-// parameters), VT220, rxvt, the Linux console, tmux and screen, Esc-prefix Alt,
-// SGR mouse reports (mode 1006, and the old X10 form for terminals without it),
-// and UTF-8 text, which becomes code page 437 (what that cannot hold is dropped).
+// It owns no clock and no file descriptor: it is given the bytes and the time
+// since the previous byte and keeps only what an unfinished sequence needs, so
+// every terminal's sequences can be table-tested. It knows the xterm family
+// (CSI and SS3 forms, modifier parameters), VT220, rxvt, the Linux console, tmux
+// and screen, Esc-prefix Alt, SGR mouse reports (mode 1006, and the old X10 form
+// for terminals without it), and UTF-8 text, which becomes code page 437 (what
+// that cannot hold is dropped).
 // Besides that built-in table it takes the key strings the terminal's own entry
 // names (which win where the two disagree), so the keys of consoles with
 // sequences of their own work too; and bracketed paste (ESC[200~ text ESC[201~)

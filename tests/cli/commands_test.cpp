@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "cli/exit_status.h"
 #include "cli_fixtures.h"
 #include "support/temp_directory.h"
 
@@ -58,7 +59,9 @@ class ImportCommand : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     int import(const std::string& document, bool dryRun = false) {
-        return importText(path_, "doc.json", document, dryRun, output_, calls_);
+        Invocation options;
+        options.dryRun = dryRun;
+        return importText(path_, "doc.json", document, options, output_, calls_);
     }
 
     testing::TempDirectory directory_;
@@ -71,7 +74,7 @@ class ImportCommand : public ::testing::Test {
 constexpr const char* goldDocument = R"({"format":"q4edit/1","partei":{"gold":258}})";
 
 TEST_F(ImportCommand, ChangesExactlyTheNamedFieldsBytes) {
-    ASSERT_EQ(import(goldDocument), exitOk) << output_.err;
+    ASSERT_EQ(import(goldDocument), exit_status::done) << output_.err;
     std::vector<std::uint8_t> expected = before_;
     const std::uint8_t gold[] = {2, 1, 0, 0};
     std::copy(std::begin(gold), std::end(gold), expected.begin() + goldOffset);
@@ -80,17 +83,17 @@ TEST_F(ImportCommand, ChangesExactlyTheNamedFieldsBytes) {
 }
 
 TEST_F(ImportCommand, DryRunPrintsTheChangeAndWritesNothing) {
-    ASSERT_EQ(import(goldDocument, true), exitOk) << output_.err;
+    ASSERT_EQ(import(goldDocument, true), exit_status::done) << output_.err;
     EXPECT_EQ(bytes(), before_);
     EXPECT_EQ(calls_.writes, 0);
-    EXPECT_NE(output_.out.find("Partei/gold: "), std::string::npos) << output_.out;
+    EXPECT_NE(output_.out.find("/partei/gold: "), std::string::npos) << output_.out;
     EXPECT_NE(output_.out.find(" -> 258\n"), std::string::npos) << output_.out;
 }
 
 TEST_F(ImportCommand, ADocumentWithAProblemWritesNothingAndNamesEveryPath) {
     EXPECT_EQ(import(R"({"format":"q4edit/1","partei":{"gold":258,"essen":70000},
                         "personen":[{"platz":1,"kraft":{"aktuell":"x"}}]})"),
-              exitFailure);
+              exit_status::refused);
     EXPECT_EQ(calls_.writes, 0);
     EXPECT_EQ(bytes(), before_);
     EXPECT_NE(output_.err.find("/partei/essen"), std::string::npos) << output_.err;
@@ -100,7 +103,7 @@ TEST_F(ImportCommand, ADocumentWithAProblemWritesNothingAndNamesEveryPath) {
 
 TEST_F(ImportCommand, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
     calls_.diskFull = true;
-    EXPECT_EQ(import(goldDocument), exitFailure);
+    EXPECT_EQ(import(goldDocument), exit_status::notWritten);
     EXPECT_EQ(bytes(), before_);
     EXPECT_NE(output_.err.find("NICHT gespeichert"), std::string::npos) << output_.err;
     EXPECT_NE(output_.err.find("Speicherplatz"), std::string::npos) << output_.err;
@@ -109,17 +112,17 @@ TEST_F(ImportCommand, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
 
 TEST_F(ImportCommand, AReadOnlyFileIsAnErrorButDryRunStillShows) {
     calls_.writeProtected = true;
-    EXPECT_EQ(import(goldDocument), exitFailure);
+    EXPECT_EQ(import(goldDocument), exit_status::notWritten);
     EXPECT_EQ(calls_.writes, 0);
     EXPECT_NE(output_.err.find("schreibgeschützt"), std::string::npos) << output_.err;
     output_ = Output{};
-    EXPECT_EQ(import(goldDocument, true), exitOk) << output_.err;
+    EXPECT_EQ(import(goldDocument, true), exit_status::done) << output_.err;
     EXPECT_EQ(bytes(), before_);
 }
 
 TEST_F(ImportCommand, AFileThatIsNoSavedGameIsRefusedBeforeAnyWrite) {
     write(std::vector<std::uint8_t>(100, 0));
-    EXPECT_EQ(import(goldDocument), exitFailure);
+    EXPECT_EQ(import(goldDocument), exit_status::unreadable);
     EXPECT_EQ(calls_.writes, 0);
     EXPECT_NE(output_.err.find("kann nicht geöffnet werden"), std::string::npos) << output_.err;
 }

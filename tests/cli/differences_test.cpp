@@ -21,12 +21,28 @@ TEST(Differences, FieldsByNameWithTheNamesTheScreensShow) {
     setFieldValue(after, catalogueField("gold"), 0, 0, 250);
     setFieldValue(before, catalogueField("gold"), 0, 0, 100);
     const std::string text = differencesText(fieldChanges(before, after), OtherBytes{});
-    EXPECT_EQ(text, "3/kraft.aktuell: " + std::to_string(before.character(3).attrFirst[0]) +
-                        " -> " + std::to_string(after.character(3).attrFirst[0]) +
-                        "\n"
-                        "3/talente.8: 0 (nicht Händler) -> 1 (Händler)\n"
-                        "3/waffen.art.2: 1 (Lang Schwert) -> 3 (Breit Schwert)\n"
-                        "Partei/gold: 100 -> 250\n");
+    EXPECT_EQ(text,
+              "/personen/2/kraft/aktuell: " + std::to_string(before.character(3).attrFirst[0]) +
+                  " -> " + std::to_string(after.character(3).attrFirst[0]) +
+                  "\n"
+                  "/personen/2/talente/werte/8: 0 (nicht Händler) -> 1 (Händler)\n"
+                  "/personen/2/waffen/2/art: 1 (Lang Schwert) -> 3 (Breit Schwert)\n"
+                  "/partei/gold: 100 -> 250\n");
+}
+
+TEST(Differences, TheWeaponSpecialByteIsItsThreeAddresses) {
+    PartyModel before = test::modelOf(test::randomImage(5));
+    before.character(1).weapons[0].special = 0x03;
+    PartyModel after = before;
+    after.character(1).weapons[0].special = 0x84;  // another slayer, and broken
+    const std::vector<FieldChange> changes = fieldChanges(before, after);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].pointer, "/personen/0/waffen/0/special");
+    EXPECT_EQ(changes[0].afterValue, 4);
+    EXPECT_EQ(changes[1].pointer, "/personen/0/waffen/0/defekt");
+    EXPECT_EQ(changes[1].afterValue, true);
+    EXPECT_EQ(differencesJson(changes, OtherBytes{})["felder"][1]["zeiger"],
+              "/personen/0/waffen/0/defekt");
 }
 
 TEST(Differences, OtherBytesAsRunsAndWhatOnlyOneFileHas) {

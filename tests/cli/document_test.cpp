@@ -152,6 +152,47 @@ TEST(DocumentImport, NamesMatchWithoutRegardToCaseAndCodesDecideBetweenEqualName
     EXPECT_EQ(model.keys, (std::array<int, 7>{0, 2, 0, 255, 1, 0, 0}));
 }
 
+TEST(DocumentImport, ASharedNameIsSettledByTheCodeBesideIt) {
+    PartyModel model = startModel();
+    ASSERT_TRUE(applied(model, R"("personen":[{"platz":1,
+        "verschiedenes":[{"nummer":2,"gegenstand":8,"gegenstand_name":"Stab"}],
+        "waffen":[{"nummer":4,"attribut":59,"attribut_name":"kraft"}]}])")
+                    .empty());
+    EXPECT_EQ(model.character(1).miscItems[1].kind, 8);
+    EXPECT_EQ(model.character(1).weapons[3].attribute, 59);
+    // A code that the name does not fit is still a contradiction, not a choice.
+    const Problems problems = applied(
+        model,
+        R"("personen":[{"platz":1,"waffen":[{"nummer":5,"attribut":40,"attribut_name":"Kraft"}]}])");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, "/personen/0/waffen/0/attribut_name");
+}
+
+TEST(DocumentImport, FlagListsTakeZeroAndOneAndOtherBytesOnlyWhereTheFileHoldsThem) {
+    PartyModel model = startModel();  // keys 1, 2, 0, 255, 0, 0, 1
+    ASSERT_TRUE(applied(model, R"("partei":{"schluessel":{"werte":[0,2,1,255,1,0,1]}})").empty());
+    EXPECT_EQ(model.keys, (std::array<int, 7>{0, 2, 1, 255, 1, 0, 1}));
+    for (
+        const char* body :
+        {R"("partei":{"schluessel":{"werte":[1,2,2,255,0,0,1]}})",
+         R"("personen":[{"platz":1,"talente":{"werte":[3,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}}])"}) {
+        PartyModel again = startModel();
+        const Problems problems = applied(again, body);
+        ASSERT_EQ(problems.size(), 1u) << body;
+        EXPECT_NE(problems[0].text.find("0 bis 1"), std::string::npos) << problems[0].text;
+    }
+}
+
+TEST(DocumentExport, ANameIsShownAsTheRosterShowsItZeroBytesAsBlanks) {
+    PartyModel model = startModel();
+    model.character(2).name = {'A', 'B', 0, 'C', 'D'};
+    model.character(3).name = {0, 'X'};
+    const Json document = exportDocument(model);
+    EXPECT_EQ(document["personen"][1]["name"], "AB CD");
+    EXPECT_EQ(document["personen"][2]["name"], " X");
+    EXPECT_EQ(document["personen"][2]["leer"], true);
+}
+
 TEST(DocumentImport, WeaponFlagsSetTheirBitsOnly) {
     PartyModel model = startModel();
     ASSERT_TRUE(applied(model, R"("personen":[{"platz":1,"waffen":[{"nummer":1,"defekt":false}]}])")

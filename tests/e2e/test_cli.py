@@ -139,7 +139,7 @@ def field_cases(document, slots=(1, 20)):
         for name, offset, count in (("talente", 39, 18), ("sprueche", 121, 39)):
             for k in range(count):
                 values = list(person[name]["werte"])
-                values[k] = other(values[k], 0, 255)
+                values[k] = other(values[k] if values[k] <= 1 else 0, 0, 1)  # as a check list writes
                 one("%s.%d" % (name, k), {name: {"werte": values}}, {base + offset + k})
         for category, (start, codes) in ITEMS.items():
             for k in range(9):
@@ -168,7 +168,7 @@ def field_cases(document, slots=(1, 20)):
                           ("gegenstaende", [quest_offset(e) for e in QUEST_ENTRIES])):
         for k, offset in enumerate(offsets):
             values = list(party[name]["werte"])
-            values[k] = other(values[k], 0, 255)
+            values[k] = other(values[k] if values[k] <= 1 else 0, 0, 1)
             party_case("%s.%d" % (name, k), {name: {"werte": values}}, {offset})
     return cases
 
@@ -230,12 +230,12 @@ def test_diff_names_the_changed_fields_and_other_bytes_with_diffs_exit_statuses(
     status, out, err = run("diff", a, b)
     assert status == 1 and err == b"", (status, err)
     lines = out.decode().splitlines()
-    assert lines[0].startswith("Partei/gold: ") and lines[0].endswith(" -> 1"), lines
+    assert lines[0].startswith("/partei/gold: ") and lines[0].endswith(" -> 1"), lines
     assert lines[1] == "andere Bytes ab 0x356D (13677), 1 Byte", lines
     status, out, _ = run("diff", "--json", a, b)
     document = json.loads(out)
     assert status == 1 and document["gleich"] is False
-    assert document["felder"][0]["feld"] == "gold" and document["felder"][0]["neu"] == 1
+    assert document["felder"][0]["zeiger"] == "/partei/gold" and document["felder"][0]["neu"] == 1
     assert document["andere_bytes"] == [{"offset": 0x356D, "laenge": 1}]
     assert run("diff", a, os.path.join(WORK, "MISSING.SAV"))[0] == 2
     assert run("diff", a)[0] == 2
@@ -264,7 +264,7 @@ def test_injected_names_print_escaped():
     missing = os.path.join(directory, "x\x1b]52;c;cHduZWQ=\x07\x9b.SAV")
     for args in (["show", missing], ["export", missing], ["import", missing, "-"], ["diff", missing, missing]):
         done = subprocess.run([Q4EDIT] + args, capture_output=True, input=b"{}")
-        assert done.returncode in (1, 2), args
+        assert done.returncode in (2, 3), args  # diff's trouble, or the file unreadable
         assert b"\x9b" not in done.stderr and b"\xc2\x9b" not in done.stderr
         assert_escaped(done.stderr, missing, "x\\x1b]52;c;cHduZWQ=\\x07")
     # A document's key with an escape sequence is named escaped.
@@ -290,7 +290,7 @@ def test_the_readme_example_export_change_gold_import_diff():
         f.write(run("export", path)[1])
     assert run("import", path, stdin=b'{"format": "q4edit/1", "partei": {"gold": 50000}}')[0] == 0
     status, out, _ = run("diff", before, path)
-    assert status == 1 and out.decode().startswith("Partei/gold: ") and out.decode().endswith(" -> 50000\n")
+    assert status == 1 and out.decode().startswith("/partei/gold: ") and out.decode().endswith(" -> 50000\n")
 
 
 if __name__ == "__main__":

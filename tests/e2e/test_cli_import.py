@@ -66,12 +66,15 @@ def test_bad_documents_leave_the_file_byte_identical_and_name_the_path():
                                                       "/personen/1/tempo/aktuell")), message
 
 
+NOT_WRITTEN = 5  # the exit status when writing failed or its outcome is uncertain
+
+
 def check_refused(path, runner="", why=""):
     before = read_bytes(path)
     done = subprocess.run("%s%s import %s -" % (runner, Q4EDIT, path), shell=True,
                           input=json.dumps(ONE_GOLD).encode(), capture_output=True)
     message = done.stderr.decode(errors="replace")
-    assert done.returncode == 1, (done.returncode, message)
+    assert done.returncode == NOT_WRITTEN, (done.returncode, message)
     assert read_bytes(path) == before, "the file changed"
     assert path in message and why in message, message
     return message
@@ -92,7 +95,7 @@ def test_import_into_a_read_only_file_reports_and_changes_nothing():
     # --dry-run still shows what would change.
     done = subprocess.run("%s%s import --dry-run %s -" % (runner, Q4EDIT, path), shell=True,
                           input=json.dumps(ONE_GOLD).encode(), capture_output=True)
-    assert done.returncode == 0 and b"Partei/gold: " in done.stdout, done.stderr
+    assert done.returncode == 0 and b"/partei/gold: " in done.stdout, done.stderr
 
 
 @in_mount_namespace

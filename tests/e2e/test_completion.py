@@ -1,6 +1,6 @@
 """The bash completion of q4edit, in bash with bash-completion's own helpers
 loaded as an interactive shell has them: commands, options, saved games for
-FILE, slots for show, and the addresses of the export's values for set.
+FILE, slots for show, and the addresses of the export's values for set's POINTER=VALUE.
 """
 import json
 import os
@@ -39,14 +39,15 @@ def test_commands_options_files_and_slots():
         open(os.path.join(WORK, name), "w").close()
     os.makedirs(os.path.join(WORK, "saves"), exist_ok=True)
     cases = [
-        ("q4edit ", ["A.SAV", "b.sav", "diff", "export", "import", "saves", "show"]),
+        ("q4edit ", ["A.SAV", "b.sav", "diff", "export", "import", "saves", "schema", "set", "show"]),
         ("q4edit e", ["export"]),
         ("q4edit -", ["--help", "--version"]),
         ("q4edit show ", ["A.SAV", "b.sav", "saves"]),
         ("q4edit show A.SAV ", [str(n) for n in sorted(range(1, 21), key=str)]),
         ("q4edit show A.SAV 1 2", ["2", "20"]),
         ("q4edit import A.SAV ", ["party.json", "saves"]),
-        ("q4edit import A.SAV -", ["--dry-run"]),
+        ("q4edit import A.SAV -", ["--dry-run", "--exit-code", "--json", "--lenient"]),
+        ("q4edit set A.SAV -", ["--dry-run", "--exit-code", "--json"]),
         ("q4edit diff A.SAV ", ["A.SAV", "b.sav", "saves"]),
         ("q4edit diff A.SAV b.sav -", ["--json"]),
         ("q4edit export A.SAV ", []),
@@ -62,30 +63,23 @@ def resolve(document, pointer):
     return document
 
 
-def test_set_offers_every_value_of_the_export_where_q4edit_has_set():
+def test_set_offers_every_value_of_the_export_as_pointer_and_equals_sign():
     game = write_demo_game(os.path.join(WORK, "SET.SAV"))
-    assert "set" not in complete("q4edit s")  # this q4edit has no set
-    # A q4edit that has set: its help says so, the rest is the real program.
-    shim = os.path.join(WORK, "bin")
-    os.makedirs(shim, exist_ok=True)
-    with open(os.path.join(shim, "q4edit"), "w") as f:
-        f.write('#!/bin/sh\n[ "$1" = --help ] && { echo "       q4edit set DATEI ADRESSE WERT"; exit 0; }\n'
-                'exec %s "$@"\n' % shlex.quote(os.path.abspath(Q4EDIT)))
-    os.chmod(os.path.join(shim, "q4edit"), 0o755)
-    assert {"set", "show"} <= set(complete("q4edit s", shim))
-    addresses = complete("q4edit set SET.SAV /", shim)
+    assert {"schema", "set", "show"} <= set(complete("q4edit s"))
+    addresses = complete("q4edit set SET.SAV /")
     export = json.loads(subprocess.run([Q4EDIT, "export", game], check=True, capture_output=True).stdout)
-    assert {"/partei/gold", "/personen/0/waffen/0/art", "/personen/19/name"} <= set(addresses), addresses[:20]
+    assert {"/partei/gold=", "/personen/0/waffen/0/art=", "/personen/19/name="} <= set(addresses), addresses[:20]
     for pointer in addresses:
-        value = resolve(export, pointer)
+        assert pointer.endswith("="), pointer
+        value = resolve(export, pointer[:-1])
         assert not isinstance(value, (dict, list)), "%s is no single value" % pointer
-    assert complete("q4edit set SET.SAV /partei/go", shim) == ["/partei/gold"]
-    assert complete("q4edit set SET.SAV /partei/gold 5 /partei/ed", shim) == ["/partei/edelsteine"]
-    assert complete("q4edit set SET.SAV /partei/gold ", shim) == []  # the value is the user's
+    assert complete("q4edit set SET.SAV /partei/go") == ["/partei/gold="]
+    assert complete("q4edit set SET.SAV /partei/gold=5 /partei/ed") == ["/partei/edelsteine="]
+    assert complete("q4edit set SET.SAV /partei/gold=") == []  # the value is the user's
 
 
 if __name__ == "__main__":
     run_tests([
         test_commands_options_files_and_slots,
-        test_set_offers_every_value_of_the_export_where_q4edit_has_set,
+        test_set_offers_every_value_of_the_export_as_pointer_and_equals_sign,
     ])

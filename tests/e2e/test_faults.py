@@ -19,9 +19,9 @@ import time
 
 from ptylib import PtyProgram
 from screenlib import pane_flags
-from tmuxlib import (Q4EDIT, Session, Skipped, descendants, finish, find_process, full_file_system,
-                     in_mount_namespace, may_mount, needs_root, read_bytes, require_tmux, selected,
-                     write_demo_game)
+from tmuxlib import (Q4EDIT, Session, Skipped, descendants, edit_gold, find_process, full_file_system,
+                     in_mount_namespace, may_mount, needs_root, quit_program, read_bytes, require_tmux,
+                     run_tests, save, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-faults-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -79,29 +79,6 @@ def assert_terminal_restored(s, out_dir):
     assert flags["cursor_flag"] == "1", "the cursor is still hidden"
     for k in ("mouse_any_flag", "mouse_button_flag", "mouse_standard_flag", "mouse_sgr_flag"):
         assert flags[k] == "0", "mouse reporting is still on (%s)" % k
-
-
-def edit_gold(s, value="12345"):
-    """Changes the party's gold in the model (not in the file) through its editor."""
-    s.send("M-e")
-    s.wait_for("Gegenst")
-    s.send("g")
-    s.wait_for("Gold:")
-    s.type(value)
-    s.send("M-o")
-    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
-
-
-def save(s):
-    s.send("M-d")
-    s.wait_for("Speichern")
-    s.send("s")
-
-
-def quit_program(s):
-    s.send("M-d")
-    s.wait_for("Beenden")
-    s.send("b")
 
 
 # -- signals ------------------------------------------------------------------------------
@@ -341,20 +318,7 @@ def main():
         case.__name__ = "test_saving_%s_reports_it" % name.replace(" ", "_")
         cases.append(in_mount_namespace(case) if mounts else case)
 
-    cases = selected(cases)
-    failed, skipped = 0, []
-    for t in cases:
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Skipped as why:
-            skipped.append("%s: %s" % (t.__name__, why))
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", e)
-    print("%d fault cases: %d passed, %d failed, %d skipped" % (
-        len(cases), len(cases) - failed - len(skipped), failed, len(skipped)))
-    finish(failed, skipped)
+    run_tests(cases, counted="fault cases")
 
 
 if __name__ == "__main__":

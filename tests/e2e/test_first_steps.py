@@ -7,7 +7,7 @@ import os
 import time
 
 from ptylib import PtyProgram
-from tmuxlib import Q4EDIT, Session, run_tests, work_directory, write_demo_game
+from tmuxlib import Q4EDIT, Session, quit_program, run_tests, work_directory, write_demo_game
 
 TITLE = "Quorvandel  IV"
 WORK = work_directory("q4e2e-first-steps-")
@@ -20,13 +20,6 @@ def status_line(s):
     return s.screen()[24].strip()
 
 
-def quit_program(s):
-    s.send("M-d")
-    s.wait_for("Beenden")
-    s.send("b")
-    s.wait_until(s.dead, what="the program to end")
-
-
 def test_o_and_shift_o_open_oeffnen_from_the_file_menu_alone_and_with_alt():
     with Session(Q4EDIT) as s:
         s.wait_for(TITLE)
@@ -35,7 +28,7 @@ def test_o_and_shift_o_open_oeffnen_from_the_file_menu_alone_and_with_alt():
             s.wait_for("Datei Öffnen")
             s.send("Escape")
             s.wait_until(lambda: "Datei Öffnen" not in s.text(), what="the file dialog to close")
-        quit_program(s)
+        quit_program(s, wait=True)
 
 
 def test_a_letter_another_entry_has_keeps_its_meaning():
@@ -49,7 +42,7 @@ def test_a_letter_another_entry_has_keeps_its_meaning():
         assert "Phirnawurzeln" not in s.text(), "the quest items opened:\n" + s.text()
         s.send("Escape")
         s.wait_until(lambda: "Liste" not in s.text(), what="the editor to close")
-        quit_program(s)
+        quit_program(s, wait=True)
 
 
 def test_a_refused_entry_says_what_is_missing_until_the_next_key():
@@ -61,12 +54,12 @@ def test_a_refused_entry_says_what_is_missing_until_the_next_key():
         assert "Charakter Werte" not in s.text(), "the menu stayed open:\n" + s.text()
         s.send("Left")  # any key brings the usual line back
         s.wait_until(lambda: status_line(s) == idle, what="the status line back")
-        quit_program(s)
+        quit_program(s, wait=True)
     with Session(Q4EDIT) as s:
         s.wait_for(TITLE)
         s.send("M-d", "s")  # "Speichern" without a saved game
         s.wait_until(lambda: status_line(s) == NO_GAME, what="the status line to say what is missing")
-        quit_program(s)
+        quit_program(s, wait=True)
 
 
 def test_a_refused_entry_rings_the_bell_once():

@@ -11,7 +11,8 @@ import shutil
 import sys
 import tempfile
 
-from tmuxlib import Q4EDIT, SKIP, Session, read_bytes, require_tmux, shlex_quote, write_demo_game
+from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, quit_program, read_bytes, require_tmux, save,
+                     shlex_quote, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-link-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -41,26 +42,6 @@ def planted_link(target, owner):
     return link
 
 
-def edit_gold_and_save(s):
-    s.send("M-e")
-    s.wait_for("Gegenst")
-    s.send("g")
-    s.wait_for("Gold:")
-    s.type("4711")
-    s.send("M-o")
-    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
-    s.send("M-d")
-    s.wait_for("Speichern")
-    s.send("s")
-
-
-def quit_program(s):
-    s.send("M-d")
-    s.wait_for("Beenden")
-    s.send("b")
-    s.wait_until(s.dead, what="the program to end")
-
-
 def test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept():
     target = roots_file()
     before = read_bytes(target)
@@ -79,7 +60,7 @@ def test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept():
         s.send("M-d")
         s.wait_for("Speichern")
         s.send("s")
-        quit_program(s)
+        quit_program(s, wait=True)
     assert read_bytes(target) == before, "root's file was changed through the planted link"
     assert os.stat(target).st_mtime_ns == stat_before.st_mtime_ns
 
@@ -91,10 +72,11 @@ def test_the_same_link_made_by_root_opens_the_file():
         s.wait_for(TITLE)
         s.wait_for("SPIEL.SAV")  # the status line names the open file
         assert "geöffnet werden" not in s.text(), s.text()
-        edit_gold_and_save(s)
+        edit_gold(s, "4711")
+        save(s)
         s.wait_until(lambda: int.from_bytes(read_bytes(target)[0x3583:0x3587], "little") == 4711,
                      what="the save to reach the link's target")
-        quit_program(s)
+        quit_program(s, wait=True)
 
 
 def main():

@@ -14,7 +14,8 @@ import time
 
 from ptylib import PtyProgram
 from screenlib import cells_of, pane_flags
-from tmuxlib import Q4EDIT, SKIP, Session, find_process, read_bytes, require_tmux, run_tests, write_demo_game
+from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, find_process, quit_program, read_bytes, require_tmux,
+                     run_tests, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-modes-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -39,12 +40,6 @@ def tty_modes(s):
     """The pane terminal's modes, read from outside."""
     tty = pane_flags(s, "pane_tty")["pane_tty"]
     return subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True, check=True).stdout.split()
-
-
-def quit_program(s):
-    s.send("M-d")
-    s.wait_for("Beenden")
-    s.send("b")
 
 
 def paste(s, text):
@@ -141,17 +136,6 @@ def test_no_color_shows_the_screen_in_reverse_video_and_bold():
 
 
 # -- bracketed paste ------------------------------------------------------------------------
-def edit_gold(s, value):
-    """An edit in memory only: the file changes only if something saves."""
-    s.send("M-e")
-    s.wait_for("Gegenst")
-    s.send("g")
-    s.wait_for("Gold:")
-    s.type(value)
-    s.send("M-o")
-    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
-
-
 def test_a_paste_at_the_menu_bar_opens_no_menu_and_writes_nothing():
     path = demo_file()
     before = read_bytes(path)

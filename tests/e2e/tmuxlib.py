@@ -357,6 +357,36 @@ class Session:
         self.close()
 
 
+# -- the steps through the program's menus that many tests take ---------------------------
+def edit_gold(s, value="12345"):
+    """Changes the party's gold through its editor: in the model only, the file
+    changes only if something saves."""
+    s.send("M-e")
+    s.wait_for("Gegenst")
+    s.send("g")
+    s.wait_for("Gold:")
+    s.type(value)
+    s.send("M-o")
+    s.wait_until(lambda: "Gold:" not in s.text(), what="the gold editor to close")
+
+
+def save(s):
+    """Chooses "Speichern" in the file menu."""
+    s.send("M-d")
+    s.wait_for("Speichern")
+    s.send("s")
+
+
+def quit_program(s, wait=False):
+    """Chooses "Beenden"; with `wait`, until the program has ended (not for a program
+    run from a shell that stays)."""
+    s.send("M-d")
+    s.wait_for("Beenden")
+    s.send("b")
+    if wait:
+        s.wait_until(s.dead, what="the program to end")
+
+
 def shlex_quote(s):
     import shlex
     return shlex.quote(str(s))
@@ -370,20 +400,25 @@ def selected(tests):
     return list(tests)
 
 
-def run_tests(tests, skipped=()):
+def run_tests(tests, skipped=(), counted=None):
     """Runs test functions, prints a line each; exits 1 on any failure, else 77 when
-    a case was skipped (here or in `skipped`: reasons found before), else 0."""
-    failed, skipped = 0, list(skipped)
-    for t in selected(tests):
+    a case was skipped (here or in `skipped`: reasons found before), else 0. With
+    `counted` ("fault cases"), a line of counts comes before the end."""
+    failed, skipped_here = 0, []
+    tests = selected(tests)
+    for t in tests:
         try:
             t()
             print("PASS", t.__name__)
         except Skipped as why:
-            skipped.append("%s: %s" % (t.__name__, why))
+            skipped_here.append("%s: %s" % (t.__name__, why))
         except Exception as e:  # noqa: BLE001 - report every failure and go on
             failed += 1
             print("FAIL", t.__name__, "-", e)
-    finish(failed, skipped)
+    if counted:
+        print("%d %s: %d passed, %d failed, %d skipped" % (
+            len(tests), counted, len(tests) - failed - len(skipped_here), failed, len(skipped_here)))
+    finish(failed, list(skipped) + skipped_here)
 
 
 def finish(failed, skipped):

@@ -4,10 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/script_commands.h"
+
 namespace q4 {
 namespace {
 
 using Action = CommandLine::Action;
+
+const std::vector<std::string_view> commandNames = cli::scriptCommandNames();
+
+CommandLine parsed(const std::vector<std::string>& args) {
+    return parseCommandLine(args, commandNames);
+}
+
+// A command for scripts with its options and arguments, as main reads them.
+cli::ParsedInvocation invocation(const std::vector<std::string>& args) {
+    const CommandLine line = parsed(args);
+    EXPECT_EQ(line.action, Action::script) << ::testing::PrintToString(args);
+    const cli::ScriptCommand* command = cli::scriptCommandNamed(line.command);
+    if (command == nullptr) return {};
+    return cli::parseInvocation(*command, line.arguments);
+}
 
 TEST(CommandLine, ChoosesTheActionAndItsArguments) {
     struct Case {
@@ -24,31 +41,48 @@ TEST(CommandLine, ChoosesTheActionAndItsArguments) {
         {{"SPIEL.SAV", "--help"}, Action::help, {}},
         {{"-h"}, Action::help, {}},
         {{"--version"}, Action::version, {}},
-        {{"show", "A.SAV"}, Action::show, {"A.SAV"}},
-        {{"export", "A.SAV"}, Action::exportGame, {"A.SAV"}},
-        {{"export", "--", "-A.SAV"}, Action::exportGame, {"-A.SAV"}},
-        {{"import", "A.SAV"}, Action::importDocument, {"A.SAV"}},
-        {{"diff", "A.SAV", "B.SAV"}, Action::diff, {"A.SAV", "B.SAV"}},
-        {{"show", "--help"}, Action::help, {}},
     };
     for (const Case& c : cases) {
-        const CommandLine line = parseCommandLine(c.args);
+        const CommandLine line = parsed(c.args);
         EXPECT_EQ(line.action, c.action) << ::testing::PrintToString(c.args);
         EXPECT_EQ(line.files, c.files) << ::testing::PrintToString(c.args);
     }
+    struct ScriptCase {
+        std::vector<std::string> args;
+        const char* command;
+        std::vector<std::string> arguments;
+    };
+    const ScriptCase scripts[] = {
+        {{"show", "A.SAV"}, "show", {"A.SAV"}},
+        {{"export", "A.SAV"}, "export", {"A.SAV"}},
+        {{"export", "--", "-A.SAV"}, "export", {"-A.SAV"}},
+        {{"import", "A.SAV"}, "import", {"A.SAV"}},
+        {{"diff", "A.SAV", "B.SAV"}, "diff", {"A.SAV", "B.SAV"}},
+        {{"set", "A.SAV", "/partei/gold=1"}, "set", {"A.SAV", "/partei/gold=1"}},
+        {{"schema"}, "schema", {}},
+    };
+    for (const ScriptCase& c : scripts) {
+        EXPECT_EQ(parsed(c.args).command, c.command) << ::testing::PrintToString(c.args);
+        const cli::ParsedInvocation read = invocation(c.args);
+        EXPECT_EQ(read.error, "") << ::testing::PrintToString(c.args);
+        EXPECT_EQ(read.invocation.arguments, c.arguments) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_TRUE(invocation({"show", "--help"}).help);
 }
 
 TEST(CommandLine, OptionsOfTheCommandsStandAnywhereAfterTheirName) {
-    CommandLine line = parseCommandLine({"import", "--dry-run", "A.SAV", "doc.json"});
-    EXPECT_TRUE(line.dryRun);
-    EXPECT_EQ(line.document, "doc.json");
-    line = parseCommandLine({"import", "A.SAV", "-", "--dry-run"});
-    EXPECT_TRUE(line.dryRun);
-    EXPECT_EQ(line.document, "-");
-    EXPECT_EQ(parseCommandLine({"import", "A.SAV"}).document, "-");
-    EXPECT_TRUE(parseCommandLine({"diff", "A", "B", "--json"}).json);
-    EXPECT_EQ(parseCommandLine({"show", "A.SAV", "3", "20", "1"}).slots,
-              (std::vector<int>{3, 20, 1}));
+    cli::ParsedInvocation read = invocation({"import", "--dry-run", "A.SAV", "doc.json"});
+    EXPECT_TRUE(read.invocation.dryRun);
+    EXPECT_EQ(read.invocation.arguments, (std::vector<std::string>{"A.SAV", "doc.json"}));
+    read = invocation({"import", "A.SAV", "-", "--dry-run", "--lenient"});
+    EXPECT_TRUE(read.invocation.dryRun);
+    EXPECT_TRUE(read.invocation.lenient);
+    EXPECT_EQ(read.invocation.arguments, (std::vector<std::string>{"A.SAV", "-"}));
+    EXPECT_TRUE(invocation({"diff", "A", "B", "--json"}).invocation.json);
+    EXPECT_TRUE(
+        invocation({"set", "A", "/partei/gold=1", "--dry-run", "--exit-code"}).invocation.exitCode);
+    EXPECT_EQ(invocation({"show", "A.SAV", "3", "20", "1"}).invocation.arguments,
+              (std::vector<std::string>{"A.SAV", "3", "20", "1"}));
 }
 
 TEST(CommandLine, WrongUsageSaysWhat) {
@@ -61,6 +95,15 @@ TEST(CommandLine, WrongUsageSaysWhat) {
         {{"-x"}, "unbekannte Option: -x"},
         {{"A.SAV", "B.SAV"}, "nur eine Datei möglich: B.SAV"},
         {{"-\x1b]0;pwned\x07.SAV"}, "unbekannte Option: -\x1b]0;pwned\x07.SAV"},
+        {{"shwo", "A.SAV"},
+         "unbekannter Befehl: shwo (Befehle: show, export, import, set, diff, schema)"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parsed(c.args);
+        EXPECT_EQ(line.action, Action::usageError) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.args);
+    }
+    const Case scriptCases[] = {
         {{"show"}, "show braucht eine Datei"},
         {{"show", "A.SAV", "21"}, "kein Platz von 1 bis 20: 21"},
         {{"show", "A.SAV", "x"}, "kein Platz von 1 bis 20: x"},
@@ -69,11 +112,13 @@ TEST(CommandLine, WrongUsageSaysWhat) {
         {{"diff", "A.SAV"}, "diff braucht zwei Dateien"},
         {{"diff", "A", "B", "--dry-run"}, "unbekannte Option für diff: --dry-run"},
         {{"export", "--json", "A"}, "unbekannte Option für export: --json"},
+        {{"diff", "-", "-"}, "nur eine der beiden Dateien kann die Standardeingabe (-) sein"},
+        {{"set", "A.SAV"}, "set braucht eine Datei und mindestens eine Zuweisung ZEIGER=WERT"},
+        {{"import", "A.SAV", "--exit-code"}, "--exit-code gilt nur mit --dry-run"},
+        {{"schema", "A.SAV"}, "zu viele Argumente für schema: A.SAV"},
     };
-    for (const Case& c : cases) {
-        const CommandLine line = parseCommandLine(c.args);
-        EXPECT_EQ(line.action, Action::usageError) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(line.error, c.error) << ::testing::PrintToString(c.args);
+    for (const Case& c : scriptCases) {
+        EXPECT_EQ(invocation(c.args).error, c.error) << ::testing::PrintToString(c.args);
     }
 }
 
@@ -84,6 +129,12 @@ TEST(CommandLine, VersionIsTheProjectsWithCopyrightAndLicence) {
     EXPECT_NE(text.find("Copyright (C) 2026 The q4edit developers"), std::string::npos);
     EXPECT_NE(text.find("MIT"), std::string::npos);
     EXPECT_NE(helpText().find("-h, --help"), std::string::npos);
+    // Every command's row gives its usage line and its help.
+    const std::string help = helpText(cli::scriptUsageLines(), cli::scriptHelpText());
+    for (const cli::ScriptCommand& command : cli::scriptCommands()) {
+        EXPECT_NE(help.find("q4edit " + std::string(command.synopsis) + "\n"), std::string::npos)
+            << command.name;
+    }
 }
 
 }  // namespace
