@@ -103,6 +103,27 @@ class PtyProcess:
                 break
         return bytes(got), first, last
 
+    def read_until_shown(self, text, quiet_ms=100, limit_ms=60000):
+        """Reads until the screen shows text and then quiet_ms pass with no byte.
+
+        Returns the arrival of the last chunk in bench ms (None if text never showed).
+        """
+        start = now()
+        last = None
+        while text not in self.screen.text():
+            left = limit_ms - (now() - start)
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([self.master], [], [], left / 1000)
+            if not ready:
+                return None
+            data, arrived = self._read()
+            if not data:
+                return None
+            last = arrived
+        _, _, later = self.read_until_quiet(quiet_ms, quiet_ms)
+        return later if later is not None else last
+
     def _read(self):
         """One chunk and the moment it was read."""
         try:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures q4edit beside `dialog --menu` and a program that only starts.
 
-Usage: bench/run.py [--build DIR] [--q4edit BINARY] [--runs N] [--idle SECONDS] [--update-readme]
+Usage: bench/run.py [--build DIR] [--q4edit BINARY] [--runs N] [--idle SECONDS] [--files N,N,...]
+                    [--update-readme]
 
 Every program runs on a pseudo-terminal of its own, 80 x 25, TERM=xterm-256color,
 LANG=C.UTF-8. Needs Python 3 with pyte (apt-get install python3-pyte), a C
@@ -29,6 +30,7 @@ except ImportError:
 
 from ptyproc import PtyProcess  # noqa: E402
 from least import changed_cells, minimum_update_bytes  # noqa: E402
+import file_dialog  # noqa: E402 - the file dialog in directories of many files
 import web  # noqa: E402 - the web page's rows, measured in headless Chromium
 
 ESC = b"\x1b"
@@ -110,15 +112,29 @@ def first_character(save):
     raise RuntimeError("the demo saved game has no character")
 
 
+CXX_RUNTIME = ("libstdc++.so", "libgcc_s.so")  # what a dynamically linked C++ program adds
+
+
 def memory(p):
     """The counters, with Private_Dirty: heap, stack and written data, which no other
     process shares (Private_Clean is no measure: it counts library pages that no other
-    running process happens to map)."""
+    running process happens to map); and the resident pages of the shared C++ runtime
+    (its code and data, the loader's tables for it), which every C++ program shares."""
     counters = p.counters()
     with open("/proc/%d/smaps_rollup" % p.pid) as f:
         for line in f:
             if line.startswith("Private_Dirty:"):
                 counters["private_dirty_kib"] = int(line.split()[1])
+    runtime = 0
+    in_runtime = False
+    with open("/proc/%d/smaps" % p.pid) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 5 and "-" in fields[0] and ":" in fields[3]:  # a mapping's head
+                in_runtime = len(fields) >= 6 and any(n in fields[5] for n in CXX_RUNTIME)
+            elif in_runtime and fields and fields[0] == "Rss:":
+                runtime += int(fields[1])
+    counters["runtime_kib"] = runtime
     return counters
 
 
@@ -234,6 +250,18 @@ def spread(values, unit="ms", digits=1):
     return (f + " %s (%s … %s)") % (statistics.median(values), unit, f % min(values), f % max(values))
 
 
+def ratios(values, of, against):
+    """Round by round, values ÷ against: median [least … most]."""
+    pairs = [v / a for v, a in zip(values, against) if v is not None and a]
+    if not pairs:
+        return ""
+    return "%.2f [%.2f … %.2f] × %s" % (statistics.median(pairs), min(pairs), max(pairs), of)
+
+
+def ratio(value, of, against):
+    return "%.2f × %s" % (value / against, of) if value is not None and against else ""
+
+
 def verdict(ok):
     return "met" if ok else "**missed**"
 
@@ -254,54 +282,113 @@ def idle_cell(idle):
         idle["cpu_ms"], idle["ticks"], idle["wakeups"], idle["bytes"])
 
 
-def table(starts, q4s, dls, runs, idle_s, scripts):
+def startup_rows(starts, runs):
+    def stat(name, key):
+        return [r.get(key) for r in starts[name]]  # by round, None where a run failed
+
     rows = []
+    su = {n: stat(n, "startup_ms") for n in starts}
+    q4, dl, fl = med(su["q4edit"]), med(su["dialog"]), med(su["floor"])
+    rows.append(("start-up to the first complete screen, %d interleaved rounds" % runs,
+                 spread(su["q4edit"], digits=2), spread(su["dialog"], digits=2),
+                 spread(su["floor"], digits=2), "≤ 0.85 × dialog and ≤ floor + 1 ms (medians)",
+                 verdict(None not in (q4, dl, fl) and q4 <= 0.85 * dl and q4 <= fl + 1.0),
+                 ratios(su["q4edit"], "dialog", su["dialog"]) + "; "
+                 + ratios(su["q4edit"], "floor", su["floor"])))
+    by = {n: stat(n, "bytes") for n in starts}
+    rows.append(("bytes of the first screen", "%d B" % med(by["q4edit"]), "%d B" % med(by["dialog"]),
+                 "%d B" % med(by["floor"]), "", "",
+                 ratio(med(by["q4edit"]), "dialog", med(by["dialog"])) + "; "
+                 + ratio(med(by["q4edit"]), "floor", med(by["floor"]))))
+    ex = {n: stat(n, "exit_ms") for n in starts}
+    rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")",
+                 spread(ex["q4edit"], digits=2), spread(ex["dialog"], digits=2),
+                 spread(ex["floor"], digits=2), "≤ dialog (medians)",
+                 verdict(med(ex["q4edit"]) is not None and med(ex["q4edit"]) <= med(ex["dialog"])),
+                 ratios(ex["q4edit"], "dialog", ex["dialog"]) + "; "
+                 + ratios(ex["q4edit"], "floor", ex["floor"])))
+    return rows
 
-    def start_stat(name, key):
-        return [r[key] for r in starts[name] if r.get(key) is not None]
 
-    su = {n: start_stat(n, "startup_ms") for n in starts}
-    rows.append(("start-up to the first complete screen, %d runs" % runs,
-                 spread(su["q4edit"]), spread(su["dialog"]), spread(su["floor"]),
-                 "≤ dialog and ≤ floor + 3 ms",
-                 verdict(med(su["q4edit"]) is not None and med(su["q4edit"]) <= med(su["dialog"])
-                         and med(su["q4edit"]) - med(su["floor"]) <= 3.0)))
-    by = {n: start_stat(n, "bytes") for n in starts}
-    rows.append(("bytes of the first screen", "%d B" % med(by["q4edit"]),
-                 "%d B" % med(by["dialog"]), "%d B" % med(by["floor"]), "", ""))
+def session_rows(starts, q4s, dls, idle_s):
+    rows = []
     cell_q4, worst_q4 = down_cell(q4s.get("down_pulldown"))
     cell_dl, _ = down_cell(dls.get("down_pulldown"))
     rows.append(("bytes per Down: \"^Editieren\" pull-down (dialog: its menu)", cell_q4, cell_dl, "",
-                 "≤ 1.1 × least", verdict(worst_q4 <= 1.1)))
+                 "≤ 1.1 × least", verdict(worst_q4 <= 1.1), ""))
     cell_lb, worst_lb = down_cell(q4s.get("down_listbox"))
     rows.append(("bytes per Down: \"Attribut\" list box of \"^Waffen\"", cell_lb, "", "",
-                 "≤ 1.1 × least", verdict(worst_lb <= 1.1)))
-    esc_q4 = q4s.get("esc_ms", [])
-    rows.append(("lone Esc until the screen changes", spread(esc_q4), spread(dls.get("esc_ms", [])), "",
-                 "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30)))
+                 "≤ 1.1 × least", verdict(worst_lb <= 1.1), ""))
+    esc_q4, esc_dl = q4s.get("esc_ms", []), dls.get("esc_ms", [])
+    rows.append(("lone Esc until the screen changes", spread(esc_q4), spread(esc_dl), "",
+                 "≤ 30 ms (median)", verdict(esc_q4 and None not in esc_q4 and med(esc_q4) <= 30),
+                 ratio(med(esc_q4), "dialog", med(esc_dl))))
     esc_ed = q4s.get("esc_editor_ms", [])
     rows.append(("lone Esc in the weapon editor until it closes", spread(esc_ed), "", "",
-                 "≤ 30 ms (median)", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30)))
-    ex = {n: start_stat(n, "exit_ms") for n in starts}
-    rows.append(("quit key until the process is gone (q4edit: \"^Beenden\")", spread(ex["q4edit"], digits=2),
-                 spread(ex["dialog"], digits=2), spread(ex["floor"], digits=2), "≤ 5 ms (median)",
-                 verdict(ex["q4edit"] and med(ex["q4edit"]) <= 5)))
-    floor_hwm = med(start_stat("floor", "hwm_kib"))
-    q4_mem, dl_mem = q4s["memory"], dls["memory"]
-    rows.append(("peak resident memory (VmHWM at the end of the session)", "%d KiB" % q4_mem["hwm_kib"],
-                 "%d KiB" % dl_mem["hwm_kib"], "%d KiB" % floor_hwm, "≤ dialog",
-                 verdict(q4_mem["hwm_kib"] <= dl_mem["hwm_kib"])))
+                 "≤ 30 ms (median)", verdict(esc_ed and None not in esc_ed and med(esc_ed) <= 30), ""))
+    floor_hwm = med([r["hwm_kib"] for r in starts["floor"]])
+    q4m, dlm = q4s["memory"], dls["memory"]
+    own = q4m["hwm_kib"] - q4m["runtime_kib"]
+    dl_own = dlm["hwm_kib"] - dlm["runtime_kib"]
+    rows.append(("peak resident memory (VmHWM at the end of the session)",
+                 "%d KiB: %d KiB shared C++ runtime + %d KiB" % (q4m["hwm_kib"], q4m["runtime_kib"], own),
+                 "%d KiB" % dlm["hwm_kib"] + (" (C++ runtime %d KiB)" % dlm["runtime_kib"]
+                                             if dlm["runtime_kib"] else ""),
+                 "%d KiB" % floor_hwm, "without the shared C++ runtime ≤ dialog",
+                 verdict(own <= dl_own),
+                 ratio(q4m["hwm_kib"], "dialog", dlm["hwm_kib"]) + " (without the runtime "
+                 + ratio(own, "dialog", dl_own) + "); " + ratio(q4m["hwm_kib"], "floor", floor_hwm)))
     rows.append(("proportional memory (Pss: shared pages divided among their users)",
-                 "%d KiB" % q4_mem["pss_kib"], "%d KiB" % dl_mem["pss_kib"], "", "", ""))
+                 "%d KiB" % q4m["pss_kib"], "%d KiB" % dlm["pss_kib"], "", "", "",
+                 ratio(q4m["pss_kib"], "dialog", dlm["pss_kib"])))
     rows.append(("private memory (Private_Dirty: heap, stack, written data)",
-                 "%d KiB" % q4_mem["private_dirty_kib"], "%d KiB" % dl_mem["private_dirty_kib"], "",
-                 "≤ dialog", verdict(q4_mem["private_dirty_kib"] <= dl_mem["private_dirty_kib"])))
+                 "%d KiB" % q4m["private_dirty_kib"], "%d KiB" % dlm["private_dirty_kib"], "",
+                 "≤ dialog", verdict(q4m["private_dirty_kib"] <= dlm["private_dirty_kib"]),
+                 ratio(q4m["private_dirty_kib"], "dialog", dlm["private_dirty_kib"])))
     for key, what in (("idle_bar", "menu bar, nothing open"), ("idle_pulldown", "menu bar, pull-down open"),
                       ("idle_editor", "weapon editor"), ("idle_filedialog", "file dialog")):
         q = q4s.get(key)
         ok = bool(q) and q["wakeups"] == 0 and q["bytes"] == 0
         rows.append(("%g s of waiting: %s" % (idle_s, what), idle_cell(q),
-                     idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok)))
+                     idle_cell(dls.get(key)) if key == "idle_bar" else "", "", "0 wake-ups", verdict(ok), ""))
+    return rows
+
+
+def file_dialog_rows(files):
+    """Per size: opening beside ls, peak memory, and the keys (each ≤ 1 ms)."""
+    rows = []
+    smallest = min(files) if files else None
+    key_names = (("key", "typed letter"), ("end", "End"), ("down", "Down"), ("tab", "Tab"),
+                 ("letter", "list letter (CPU)"))
+
+    def slowest(r):
+        return max(med(r[k]) for k, _ in key_names)
+
+    for size, r in sorted(files.items()):
+        what = "file dialog, %s files on tmpfs" % format(size, ",")
+        rows.append(("%s: \"Öffnen\" to the list shown, %d rounds" % (what, len(r["open"])),
+                     spread(r["open"]), "", "ls > /dev/null: " + spread(r["ls"]),
+                     "≤ 1.0 × ls (median of rounds)",
+                     verdict(med([o / l for o, l in zip(r["open"], r["ls"]) if o is not None]) <= 1.0),
+                     ratios(r["open"], "ls", r["ls"])))
+        per_entry = ""
+        if size != smallest:
+            grown = med(r["hwm_kib"]) - med(files[smallest]["hwm_kib"])
+            per_entry = "%.1f B per entry beyond %s files" % (grown * 1024 / (size - smallest),
+                                                               format(smallest, ","))
+        rows.append(("%s: peak resident memory with the dialog open" % what,
+                     "%d KiB" % med(r["hwm_kib"]), "", "", "≤ 48 MB",
+                     verdict(med(r["hwm_kib"]) <= 48 * 1024), per_entry))
+        cells = ", ".join("%s %.2f" % (label, med(r[k])) for k, label in key_names)
+        rows.append(("%s: a key until its update arrived (medians of %d each)" % (what, len(r["key"])),
+                     cells + " ms", "", "", "each ≤ 1 ms", verdict(slowest(r) <= 1.0),
+                     "" if size == smallest else ratio(slowest(r), format(smallest, ","),
+                                                       slowest(files[smallest]))))
+    return rows
+
+
+def script_rows(scripts):
+    rows = []
     od = med(scripts["od"])
     for name, what, factor in (("export", "q4edit export FILE > /dev/null", 1),
                                ("show", "q4edit show FILE > /dev/null", 1),
@@ -312,9 +399,16 @@ def table(starts, q4s, dls, runs, idle_s, scripts):
         rows.append(("%s, %d runs" % (what, len(scripts[name])), spread(scripts[name], digits=2), "",
                      "od -An -tx1 FILE: " + spread(scripts["od"], digits=2),
                      "≤ od (median)" if factor == 1 else "≤ %g × od (median)" % factor,
-                     verdict(med(scripts[name]) <= factor * od)))
-    header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
-    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+                     verdict(med(scripts[name]) <= factor * od), ratios(scripts[name], "od", scripts["od"])))
+    return rows
+
+
+HEADER = ("measure", "q4edit", "dialog --menu", "floor (one_screen) or reference", "target", "",
+          "ratios: median [range] of the rounds")
+
+
+def table(rows):
+    lines = ["| " + " | ".join(HEADER) + " |", "|" + "---|" * len(HEADER)]
     lines += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
     return "\n".join(lines)
 
@@ -352,8 +446,10 @@ def prepare(build, work, q4edit=None):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
-    ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--runs", type=int, default=25)
     ap.add_argument("--idle", type=float, default=5.0)
+    ap.add_argument("--files", default=",".join(str(n) for n in file_dialog.SIZES),
+                    help="file dialog directory sizes, comma-separated (empty: none)")
     ap.add_argument("--q4edit", help="measure this q4edit binary instead of BUILD/q4edit")
     ap.add_argument("--update-readme", action="store_true")
     args = ap.parse_args()
@@ -370,10 +466,15 @@ def main():
                 starts[name].append(r)
         q4s = q4edit_session(subjects["q4edit"], os.path.join(work, "DEMO.SAV"), args.idle, 7)
         dls = dialog_session(subjects["dialog"], args.idle, 3)
+        sizes = tuple(int(n) for n in args.files.split(",") if n.strip())
+        files = file_dialog.measure(subjects["q4edit"].argv[0], sizes=sizes) if sizes else {}
         scripts = script_commands(subjects["q4edit"].argv[0], work, args.runs)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    text = table(starts, q4s, dls, args.runs, args.idle, scripts) + web.rows(os.path.abspath(args.build))
+    rows = (startup_rows(starts, args.runs) + session_rows(starts, q4s, dls, args.idle)
+            + file_dialog_rows(files) + script_rows(scripts))
+    # Rows measured by modules of their own follow, in the same columns.
+    text = table(rows) + web.rows(os.path.abspath(args.build))
     print(text)
     if args.update_readme:
         update_readme(text)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "filedialog/plain_array.h"
 #include "toolkit/list_items.h"
@@ -48,8 +49,20 @@ class EntryList final : public ListItems {
     // As the list box reads it: "(keine)" is the one item of an empty list.
     int count() const override { return empty() ? 1 : static_cast<int>(size()); }
     std::string_view item(int index) const override { return (*this)[std::size_t(index - 1)]; }
+    // By binary searches in the sorted names, so a letter costs the same in a
+    // list of a million as in one of ten.
+    int findStartingWith(std::string_view upperPrefix, int start) const override;
 
   private:
+    struct Range {
+        std::size_t first;
+        std::size_t last;  // one past
+    };
+    // The ranges of the sorted positions in [range) whose names, from byte `depth`
+    // on (the bytes before alike in all of them), start with the prefix from
+    // `matched` on; at matched 0, after any blanks.
+    void collectMatches(Range range, std::size_t depth, std::string_view upperPrefix,
+                        std::size_t matched, std::vector<Range>& found) const;
     // Entries by the position they were added at.
     std::string_view shownOf(std::uint32_t entry) const;
     std::string_view nativeOf(std::uint32_t entry) const;
@@ -57,6 +70,7 @@ class EntryList final : public ListItems {
     PlainArray<char> text_;             // every shown name, one after the other
     PlainArray<std::uint32_t> starts_;  // where entry k's name begins; one more at the end
     PlainArray<std::uint32_t> order_;   // the list's order: entries by position added
+    std::size_t firstSorted_ = 0;       // the entries put first stand before the sorted ones
     // The system's bytes of the entries whose shown text differs: (entry, start in
     // nativeText_), ordered by entry.
     struct NativeName {

@@ -124,4 +124,11 @@ struct PartyModel {
     bool operator==(const PartyModel&) const = default;
 };
 
+// An empty model to assign from: `model = PartyModel{}` would build the 22 KB on
+// the stack first.
+inline const PartyModel& emptyPartyModel() {
+    static const PartyModel empty{};
+    return empty;
+}
+
 }  // namespace q4

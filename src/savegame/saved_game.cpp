@@ -1,6 +1,7 @@
 #include "savegame/saved_game.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "savegame/field_catalogue.h"
 
@@ -87,13 +88,23 @@ PartyModel SavedGame::party() const {
     return decoded;
 }
 
-RosterNames SavedGame::roster() const {
-    const PartyModel decoded = party();
+void SavedGame::readParty(PartyModel& model) const {
+    model = emptyPartyModel();
+    decodeFields(kept_.bytes, model);
+}
+
+RosterNames rosterOf(const PartyModel& model) {
     RosterNames names{};
     for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        names[static_cast<std::size_t>(slot - 1)] = decoded.character(slot).name;
+        names[static_cast<std::size_t>(slot - 1)] = model.character(slot).name;
     }
     return names;
+}
+
+RosterNames SavedGame::roster() const {
+    const auto decoded = std::make_unique<PartyModel>();
+    readParty(*decoded);
+    return rosterOf(*decoded);
 }
 
 bool SavedGame::differsFromKept(const FileSnapshot& now) const {

@@ -28,6 +28,9 @@ using RosterNames = std::array<RosterName, layout::characterCount>;
 
 class SavedGame;
 
+// The twenty 16-byte names of a model, 0 bytes included.
+RosterNames rosterOf(const PartyModel& model);
+
 enum class OnChangedFile {
     refuse,     // fail with FileProblem::changedOnDisk and leave the file alone
     overwrite,  // the user agreed: write the model's fields into the file as it is now
@@ -71,6 +74,8 @@ class SavedGame {
     // The party as the file held it when it was opened or last saved: every
     // loaded field, the names included.
     PartyModel party() const;
+    // The same into `model`, which it replaces whole: no 22 KB copy on the stack.
+    void readParty(PartyModel& model) const;
     // The twenty 16-byte names as stored, 0 bytes included.
     RosterNames roster() const;
     // The file's size at opening or at the last save, and its bytes as it

@@ -29,7 +29,7 @@ void startUp(App& app) {
     tk.setDialogPalette(DialogPalette::plain);
     tk.setTextColour(desktopAttr);
     tk.clearScreen(desktopAttr);
-    app.party = PartyModel{};
+    app.party = emptyPartyModel();
     setPlaceholderRoster(app);
     buildMenuBar(app);
 }

@@ -1,5 +1,6 @@
 // q4edit: the saved-game editor for Quorvandel IV.
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,13 +87,13 @@ int main(int argc, char** argv) {
         CursesTerminal terminal;
         Toolkit toolkit(terminal);
         PosixFileServices files;
-        App app(toolkit, files);
-        startUp(app);
+        const auto app = std::make_unique<App>(toolkit, files);  // its model is 22 KB
+        startUp(*app);
         if (!commandLine.file().empty()) {
-            useDialogDisplaySettings(app);
-            openIntoApp(app, commandLine.file());
+            useDialogDisplaySettings(*app);
+            openIntoApp(*app, commandLine.file());
         }
-        commandLoop(app, commandMenus());
+        commandLoop(*app, commandMenus());
         quitRequested = toolkit.quitRequested();
         quitSignal = terminal.quitSignal();
     } catch (

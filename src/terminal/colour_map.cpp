@@ -1,6 +1,7 @@
 #include "terminal/colour_map.h"
 
 #include <array>
+#include <cstddef>
 
 namespace q4::colour {
 namespace {
@@ -32,7 +33,7 @@ constexpr std::array<GreyOf, 4> greyPaletteColours = {{{6, 36}, {7, 45}, {8, 29}
 
 constexpr int cubeLevels[] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
 
-int distance(Rgb a, Rgb b) {
+constexpr int distance(Rgb a, Rgb b) {
     const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }
@@ -51,7 +52,9 @@ Depth depthFor(int terminalColours) {
     return Depth::none;
 }
 
-Rgb pcColour(int pc, bool greyPalette) {
+namespace {
+
+constexpr Rgb vgaOrGrey(int pc, bool greyPalette) {
     pc &= 0x0F;
     if (greyPalette) {
         for (const GreyOf& g : greyPaletteColours) {
@@ -61,10 +64,10 @@ Rgb pcColour(int pc, bool greyPalette) {
             }
         }
     }
-    return vga[pc];
+    return vga[static_cast<std::size_t>(pc)];
 }
 
-Rgb xterm256Colour(int index) {
+constexpr Rgb cubeOrRamp(int index) {
     if (index >= 232) {
         const int v = 8 + 10 * (index - 232);
         return {v, v, v};
@@ -73,30 +76,41 @@ Rgb xterm256Colour(int index) {
     return {cubeLevels[i / 36], cubeLevels[(i / 6) % 6], cubeLevels[i % 6]};
 }
 
-namespace {
-
-int nearestXterm256(Rgb wanted) {
+constexpr int nearestXterm256(Rgb wanted) {
     int best = 16;
     for (int index = 16; index < 256; ++index) {
-        if (distance(xterm256Colour(index), wanted) < distance(xterm256Colour(best), wanted)) {
+        if (distance(cubeOrRamp(index), wanted) < distance(cubeOrRamp(best), wanted)) {
             best = index;
         }
     }
     return best;
 }
 
+// Worked out by the compiler: searching the 240 colours for each of the 32 was
+// most of the program's work before its first screen.
+constexpr auto nearestIndexes = [] {
+    std::array<std::array<int, 16>, 2> t{};
+    for (int grey = 0; grey < 2; ++grey) {
+        for (int c = 0; c < 16; ++c) {
+            t[static_cast<std::size_t>(grey)][static_cast<std::size_t>(c)] =
+                nearestXterm256(vgaOrGrey(c, grey == 1));
+        }
+    }
+    return t;
+}();
+
 }  // namespace
 
+Rgb pcColour(int pc, bool greyPalette) {
+    return vgaOrGrey(pc, greyPalette);
+}
+
+Rgb xterm256Colour(int index) {
+    return cubeOrRamp(index);
+}
+
 int xterm256Index(int pc, bool greyPalette) {
-    // Looked up for every cell drawn, so computed once.
-    static const auto table = [] {
-        std::array<std::array<int, 16>, 2> t{};
-        for (int grey = 0; grey < 2; ++grey) {
-            for (int c = 0; c < 16; ++c) t[grey][c] = nearestXterm256(pcColour(c, grey == 1));
-        }
-        return t;
-    }();
-    return table[greyPalette ? 1 : 0][pc & 0x0F];
+    return nearestIndexes[greyPalette ? 1 : 0][static_cast<std::size_t>(pc & 0x0F)];
 }
 
 int ansi16Index(int pc, bool greyPalette) {

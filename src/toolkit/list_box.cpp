@@ -11,12 +11,6 @@ constexpr std::uint8_t scrollThumb = 0xDB;
 
 }  // namespace
 
-int TextItems::count() const {
-    const auto end = std::find_if(texts_.begin(), texts_.end(),
-                                  [](const std::string& text) { return text.empty(); });
-    return static_cast<int>(end - texts_.begin());
-}
-
 ListBox::ListBox(HotKeyText label, int labelRow, int labelCol, int row, int col, int width,
                  int height, std::span<const std::string> items, int& selection, bool moveEndsRun)
     : ListBox(std::move(label), labelRow, labelCol, row, col, width, height,
@@ -97,8 +91,7 @@ Reaction ListBox::onKey(KeyCode key) {
 }
 
 Reaction ListBox::onLetter(std::uint8_t typed, Terminal::Clock::time_point when) {
-    const int item =
-        typeAhead_.find(typed, when, count(), current(), [this](int i) { return items_.item(i); });
+    const int item = typeAhead_.find(typed, when, items_, current());
     return item == 0 ? Reaction::handled : moveTo(item);
 }
 

@@ -14,6 +14,11 @@ class ListItems {
     virtual int count() const = 0;
     // Item 1 .. count(); the view stays valid until the source changes.
     virtual std::string_view item(int index) const = 0;
+    // The first item from `start` (1 .. count()) on, wrapping round, whose text
+    // after its leading blanks starts with `upperPrefix`, letters compared without
+    // regard to case; 0 when none does. This reads item after item; a large
+    // source that knows its order finds it without.
+    virtual int findStartingWith(std::string_view upperPrefix, int start) const;
 };
 
 // The caller's texts up to the first empty one (or the end), read where they are,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screen/terminal.h"
+#include "toolkit/list_items.h"
 
 namespace q4 {
 
@@ -24,8 +25,17 @@ class TypeAhead {
     // the highlight then stays where it is.
     int find(std::uint8_t typed, Terminal::Clock::time_point when, int count, int current,
              const ItemText& text);
+    // The same in a list box's items, which may know a quicker way to the entry.
+    int find(std::uint8_t typed, Terminal::Clock::time_point when, const ListItems& items,
+             int current);
 
   private:
+    struct Search {
+        std::string_view wanted;  // upper case
+        int start = 0;            // the first item to look at; 0: nothing to look for
+    };
+    Search next(std::uint8_t typed, Terminal::Clock::time_point when, int count, int current);
+
     std::string prefix_;  // upper case
     Terminal::Clock::time_point last_{};
 };
@@ -33,5 +43,9 @@ class TypeAhead {
 // True when a key types a character that searches a list (not a blank, not a
 // control character).
 bool searchesList(KeyCode key);
+
+// Whether the text, after its leading blanks (padding, as in " 1  "), starts with
+// the upper-case prefix, letters compared without regard to case.
+bool startsWithIgnoringCase(std::string_view text, std::string_view upperPrefix);
 
 }  // namespace q4

@@ -54,6 +54,28 @@ TEST(EntryList, AnEmptyListShowsKeineAsItsOneItem) {
     EXPECT_EQ(list[1], "");
 }
 
+TEST(EntryList, FindsTheEntryAGivenStartLeadsToAsAScanOfEveryEntryWould) {
+    // Mixed case, umlauts in both cases, leading blanks, names that are prefixes of
+    // others, and the parent step put before the sorted names.
+    EntryList list;
+    for (const char* name : {"spiel2.sav", "Spiel1.sav", "SPIEL10.SAV", "\x84rger/", "\x8Eltere/",
+                             "  s.sav", " Zeta", "zeta", "a", "ab", "Abc", "b", "s"}) {
+        list.add(name, name);
+    }
+    list.sort();
+    list.addFirst("../", "../");
+    const char* prefixes[] = {"S", "SP", "SPIEL1", "SPIEL10", "\x8E", "\x8EL", "Z", "ZE",
+                              "A", "AB", "ABC",    "ABCD",    ".",    "..",    "Q"};
+    for (const char* prefix : prefixes) {
+        for (int start = 1; start <= list.count(); ++start) {
+            const ListItems& items = list;
+            EXPECT_EQ(list.findStartingWith(prefix, start),
+                      items.ListItems::findStartingWith(prefix, start))
+                << prefix << " from " << start;
+        }
+    }
+}
+
 // Counts the directory readings of a refresh.
 class CountingFileSystem : public MemoryFileSystem {
   public:

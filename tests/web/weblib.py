@@ -46,11 +46,12 @@ def missing_browser():
 
 
 def chromium_path():
-    return os.environ.get("Q4_CHROMIUM") or shutil.which("chromium")
+    """Q4_CHROMIUM, else chromium on PATH; None when it cannot be run."""
+    return shutil.which(os.environ.get("Q4_CHROMIUM") or "chromium")
 
 
 def chromedriver_path():
-    return os.environ.get("Q4_CHROMEDRIVER") or shutil.which("chromedriver")
+    return shutil.which(os.environ.get("Q4_CHROMEDRIVER") or "chromedriver")
 
 
 # -- the local web server --------------------------------------------------------------
@@ -102,8 +103,9 @@ WHEEL_PIXELS = 40  # one step of the page's wheel
 
 def press(actions, step, screen):
     """Adds the input of one step (a key name, Alt+x, type:TEXT, click:R,C,
-    dblclick:R,C, wheel-up:R,C, wheel-down:R,C) to WebDriver actions; mouse steps
-    aim at the middle of that cell of the `screen` element."""
+    dblclick:R,C, wheel-up:R,C, wheel-down:R,C; paste:TEXT is Browser.paste's) to
+    WebDriver actions; mouse steps aim at the middle of that cell of the `screen`
+    element."""
     from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.keys import Keys
     mouse = MOUSE_STEP.match(step)
@@ -183,6 +185,8 @@ class Browser:
         self.download_directory = downloads or tmuxlib.work_directory("q4web-downloads-")
         self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.download_directory})
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": origin_of(site.url), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         self.network = []  # every request seen (URL), in order
 
     def close(self):
@@ -266,17 +270,27 @@ class Browser:
         screen = self.driver.find_element(By.ID, "screen")
         actions = ActionChains(self.driver)
         for step in steps:
-            if MOUSE_STEP.match(step):
-                # Chromium may deliver a wheel or click ahead of keys sent just
-                # before it (they take another path): the program first takes those.
+            if MOUSE_STEP.match(step) or step.startswith("paste:"):
+                # Chromium may deliver a wheel, a click or a paste ahead of keys sent
+                # just before it (they take other paths): the program first takes those.
                 actions.perform()
                 self.idle()
-                press(ActionChains(self.driver), step, screen).perform()
+                if step.startswith("paste:"):
+                    self.paste(step[6:])
+                else:
+                    press(ActionChains(self.driver), step, screen).perform()
                 self.idle()
                 actions = ActionChains(self.driver)
             else:
                 press(actions, step, screen)
         actions.perform()
+
+    def paste(self, text):
+        """Puts text on the clipboard and pastes it with Ctrl+V, as a user would."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        self.run_async("await navigator.clipboard.writeText(args[0]);", text)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
 
     def wait_for(self, needle, timeout=5.0):
         deadline = time.time() + timeout

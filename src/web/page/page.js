@@ -137,6 +137,7 @@
       settleIdle();
     },
     fileFlushed,
+    writePermission,
     mirrorEntry,
     savedUnchanged(path) {
       if (!inFolder(path)) offerDownload(baseName(path), module.FS.readFile(path));
@@ -536,6 +537,22 @@
         return FAILED.gone;
       default:
         return FAILED.other;
+    }
+  }
+
+  // 0 when the page may write the file at `path` (any file outside the picked
+  // folders), 1 when not. Undecided counts as yes unless `ask`: then the
+  // browser asks the user (a save runs right after the user's key).
+  async function writePermission(path, ask) {
+    const found = inFolder(path);
+    if (!found || !found.folder.handle.queryPermission) return 0;
+    const mode = { mode: 'readwrite' };
+    try {
+      let state = await found.folder.handle.queryPermission(mode);
+      if (state === 'prompt' && ask) state = await found.folder.handle.requestPermission(mode);
+      return state === 'granted' || (state === 'prompt' && !ask) ? 0 : 1;
+    } catch (e) {
+      return 1;
     }
   }
 
