@@ -56,6 +56,14 @@ SCENARIOS = [
         "Esc", ("=closed", "Person 1: Siegfried"),
         "Alt+D", "type:s", ("=saved", "Person 1: Siegfried"),
     ]),
+    Scenario("editing keys in a number field", DEMO, [
+        "Alt+P", "Enter", "Alt+E", "type:c", "Down", "Down",
+        "End", "Backspace", "type:8", ("=End, Backspace, typed", "Persönlichkeit            18  /  16"),
+        "Home", "Delete", "=Home, Delete",
+        "Right", "Insert", "type:1", "=Right, Insert, typed",
+        "Up", "type:300", "Enter", ("=Enter keeps it in range", "Intellekt                 255 /  11"),
+        "Esc", "=cancelled",
+    ]),
     Scenario("check list of skills", DEMO, [
         "Alt+P", "Enter", "Alt+E", "type:t", ("=Talente", "[ ] Diebstahl"),
         "Space", ("=marked", "[X] Diebstahl"),

@@ -46,11 +46,12 @@ def missing_browser():
 
 
 def chromium_path():
-    return os.environ.get("Q4_CHROMIUM") or shutil.which("chromium")
+    """Q4_CHROMIUM, else chromium on PATH; None when it cannot be run."""
+    return shutil.which(os.environ.get("Q4_CHROMIUM") or "chromium")
 
 
 def chromedriver_path():
-    return os.environ.get("Q4_CHROMEDRIVER") or shutil.which("chromedriver")
+    return shutil.which(os.environ.get("Q4_CHROMEDRIVER") or "chromedriver")
 
 
 # -- the local web server --------------------------------------------------------------
