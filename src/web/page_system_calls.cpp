@@ -71,7 +71,7 @@ int PageSystemCalls::openat(int directory, const char* path, int flags, mode_t m
     std::string full = pathOf(directory, path);
     // A file the browser will not let the page write opens read-only, as a
     // file the user cannot write does on a disk.
-    if ((flags & O_ACCMODE) != O_RDONLY && q4_page_write_permission(full.c_str(), 0) != 0) {
+    if ((flags & (O_WRONLY | O_RDWR)) != 0 && q4_page_write_permission(full.c_str(), 0) != 0) {
         errno = EACCES;
         return -1;
     }

@@ -1,9 +1,11 @@
 // Every key string that the terminfo entries of the terminals people use name
-// decodes to its PC key, read from this machine's terminfo database; and a
-// terminal that goes away ends the program by its hang-up signal.
+// decodes to its PC key, read from this machine's terminfo database; a stall
+// of the program cuts no sequence in two; and a terminal that goes away ends
+// the program by its hang-up signal.
 #include "terminal/terminal_curses.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal_io.h"
@@ -222,6 +225,69 @@ TEST(CursesTerminal, AHangUpThatComesAfterTheFailedReadStillEndsByTheHangUpSigna
     ASSERT_TRUE(WIFSIGNALED(status))
         << "ended with status " << WEXITSTATUS(status) << " instead of by SIGHUP";
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
+}
+
+// A stall of the program (stopped and continued, a busy machine) is no pause of
+// the terminal: bytes that arrived while it did not read finish the sequence
+// they belong to. Only a silence that was seen ends one.
+struct StallCase {
+    const char* what;
+    std::string before;  // read before the stall
+    std::string during;  // arrives while the program does not read
+    std::chrono::milliseconds stall;
+    InputEvent expected;
+};
+
+// Runs in a child of its own (one TerminalIo per process): true when the first
+// event after the stall is the expected one.
+bool eventAfterStall(const StallCase& c) {
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::setenv("TERM", "xterm", 1);
+    CursesTerminal terminal;
+    const auto arrive = [&](const std::string& bytes) {
+        return bytes.empty() ||
+               ::write(master, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    };
+    pollfd input{0, POLLIN, 0};
+    if (!arrive(c.before) || ::poll(&input, 1, 1000) != 1) return false;
+    if (terminal.inputPending()) return false;  // the first part alone is no event
+    if (!arrive(c.during)) return false;
+    std::this_thread::sleep_for(c.stall);
+    // On a loaded machine the terminal may hand the bytes on late: they did come
+    // during the stall.
+    if (!c.during.empty() && ::poll(&input, 1, 1000) != 1) return false;
+    return terminal.waitEvent() == c.expected;
+}
+
+TEST(CursesTerminal, AStallOfTheProgramNeitherEndsAPasteNorAnEscapeSequence) {
+    const StallCase cases[] = {
+        {"an arrow key cut after ESC [", "\x1b[", "D", 100ms, InputEvent::ofKey(key::left)},
+        {"an arrow key cut after ESC", "\x1b", "[A", 100ms, InputEvent::ofKey(key::up)},
+        {"a paste cut inside its text", "\x1b[200~ab", "ds\x1b[201~", 1200ms,
+         InputEvent::ofPaste("abds")},
+        {"a paste cut inside its end marker", "\x1b[200~ab\x1b[20", "1~", 1200ms,
+         InputEvent::ofPaste("ab")},
+        {"a lone Esc, and the silence was real", "\x1b", "", 60ms, InputEvent::ofKey(key::escape)},
+    };
+    for (const StallCase& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool right = false;
+            try {
+                right = eventAfterStall(c);
+            } catch (...) {
+            }
+            ::_exit(right ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    }
 }
 
 }  // namespace

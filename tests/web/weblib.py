@@ -187,7 +187,6 @@ class Browser:
                                     {"behavior": "allow", "downloadPath": self.download_directory})
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": origin_of(site.url), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        self.network = []  # every request seen (URL), in order
 
     def close(self):
         if self not in _open_browsers:
@@ -215,13 +214,12 @@ class Browser:
             message = json.loads(entry["message"])["message"]
             if message.get("method") == "Network.requestWillBeSent":
                 urls.append(message["params"]["request"]["url"])
-        self.network += urls
         return urls
 
     # -- the page ---------------------------------------------------------------------
-    def load(self, query=""):
+    def load(self):
         """Loads the page afresh (a new program) and waits for its first screen."""
-        self.driver.get(self.site.url + query)
+        self.driver.get(self.site.url)
         self.wait_for_hook()
         self.idle()
         self.focus()
@@ -309,10 +307,6 @@ class Browser:
         self.idle()
         self.focus()
 
-    def open_bytes(self, name, data):
-        self.run_async("await window.q4edit.test.openBytes(args[0], Uint8Array.from(atob(args[1]),"
-                       " c => c.charCodeAt(0)));", name, base64.b64encode(data).decode())
-
     def downloaded_file(self, name, timeout=5.0):
         """The bytes of a finished download (Chromium writes NAME.crdownload first)."""
         path = os.path.join(self.download_directory, name)
@@ -358,11 +352,6 @@ class Browser:
             return base64(new Uint8Array(await file.arrayBuffer()));
         """, name)
         return base64.b64decode(data)
-
-    def screenshot(self, path):
-        """A PNG of the screen element alone."""
-        from selenium.webdriver.common.by import By
-        self.driver.find_element(By.ID, "screen").screenshot(path)
 
 
 def origin_of(url):
