@@ -201,24 +201,38 @@ def wall_ms(argv):
 
 
 def script_commands(q4edit, work, runs):
-    """Wall times of export, show and diff beside od, which only reads the file and
-    prints its bytes; interleaved, 50 runs each (or --runs, if more): steadier medians."""
+    """Wall times of export, show, diff, import and set beside od, which only reads the
+    file and prints its bytes; interleaved, 50 runs each (or --runs, if more): steadier
+    medians. The one-field import and set write each time: two values by turns."""
     other = os.path.join(work, "OTHER.SAV")
     shutil.copy(os.path.join(work, "DEMO.SAV"), other)
     with open(other, "r+b") as f:  # a few changed bytes, so that diff has something to say
         f.seek(0x3583)
         f.write(b"\x01\x02")
     demo = os.path.join(work, "DEMO.SAV")
+    target = os.path.join(work, "TARGET.SAV")
+    shutil.copy(demo, target)
+    documents = []
+    for gold in (1, 2):
+        documents.append(os.path.join(work, "gold%d.json" % gold))
+        with open(documents[-1], "w") as f:
+            f.write('{"format": "q4edit/1", "partei": {"gold": %d}}' % gold)
+    whole = os.path.join(work, "export.json")
+    with open(whole, "wb") as f:
+        f.write(subprocess.run([q4edit, "export", demo], check=True, capture_output=True).stdout)
     commands = {
-        "od": [shutil.which("od"), "-An", "-tx1", demo],
-        "export": [q4edit, "export", demo],
-        "show": [q4edit, "show", demo],
-        "diff": [q4edit, "diff", demo, other],
+        "od": [[shutil.which("od"), "-An", "-tx1", demo]],
+        "export": [[q4edit, "export", demo]],
+        "show": [[q4edit, "show", demo]],
+        "diff": [[q4edit, "diff", demo, other]],
+        "import": [[q4edit, "import", target, d] for d in documents],
+        "import_export": [[q4edit, "import", demo, whole]],
+        "set": [[q4edit, "set", target, "/partei/gold=%d" % g] for g in (3, 4)],
     }
     times = {name: [] for name in commands}
-    for _ in range(max(50, runs)):
-        for name, argv in commands.items():
-            times[name].append(wall_ms(argv))
+    for run in range(max(50, runs)):
+        for name, argvs in commands.items():
+            times[name].append(wall_ms(argvs[run % len(argvs)]))
     return times
 
 
@@ -376,11 +390,16 @@ def file_dialog_rows(files):
 def script_rows(scripts):
     rows = []
     od = med(scripts["od"])
-    for name, what in (("export", "q4edit export FILE > /dev/null"), ("show", "q4edit show FILE > /dev/null"),
-                       ("diff", "q4edit diff A B > /dev/null")):
+    for name, what, factor in (("export", "q4edit export FILE > /dev/null", 1),
+                               ("show", "q4edit show FILE > /dev/null", 1),
+                               ("diff", "q4edit diff A B > /dev/null", 1),
+                               ("import", "q4edit import FILE ONE-FIELD.json", 1),
+                               ("set", "q4edit set FILE /partei/gold=N", 1),
+                               ("import_export", "q4edit import FILE EXPORT.json", 1.5)):
         rows.append(("%s, %d runs" % (what, len(scripts[name])), spread(scripts[name], digits=2), "",
-                     "od -An -tx1 FILE: " + spread(scripts["od"], digits=2), "≤ od (median)",
-                     verdict(med(scripts[name]) <= od), ratios(scripts[name], "od", scripts["od"])))
+                     "od -An -tx1 FILE: " + spread(scripts["od"], digits=2),
+                     "≤ od (median)" if factor == 1 else "≤ %g × od (median)" % factor,
+                     verdict(med(scripts[name]) <= factor * od), ratios(scripts[name], "od", scripts["od"])))
     return rows
 
 

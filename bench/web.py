@@ -74,10 +74,7 @@ _NEXT_FRAME = """
 
 _MEMORY = """
     await window.q4edit.test.idle();
-    const hook = window.q4edit.test.memory && window.q4edit.test.memory();
-    const heap8 = window.HEAP8 || (window.Module && window.Module.HEAP8);
-    return (hook && hook.wasmBytes) || (window.wasmMemory && window.wasmMemory.buffer.byteLength)
-        || (heap8 && heap8.buffer.byteLength) || null;
+    return window.q4edit.test.memory().wasmBytes;
 """
 
 
@@ -141,7 +138,7 @@ def key_latencies(b, save):
 
 
 def memory(b):
-    """(WebAssembly memory bytes or None, JS heap used bytes) after the first screen."""
+    """(WebAssembly memory bytes, JS heap used bytes) after the first screen."""
     b.load()
     wasm = b.run_async(_MEMORY)
     heap = b.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
@@ -193,8 +190,7 @@ def rows(build):
              "%.0f KiB gzip (%.0f KiB as served)" % (zipped / 1024, sent / 1024), "", "",
              "≤ 400 KiB gzip", verdict(zipped <= 400 * 1024)),
             ("web: memory after the first screen",
-             "WebAssembly %s, JS heap %.0f KiB" % (
-                 "%.0f KiB" % (wasm / 1024) if wasm else "n/a", heap / 1024), "", "", "", ""),
+             "WebAssembly %.0f KiB, JS heap %.0f KiB" % (wasm / 1024, heap / 1024), "", "", "", ""),
         ]
     return "".join("\n| " + " | ".join(str(c) for c in line) + " |" for line in lines)
 

@@ -3,7 +3,6 @@
 #include "cli/addresses.h"
 #include "cli/differences.h"
 #include "cli/exit_status.h"
-#include "cli/export_text.h"
 #include "cli/json_reader.h"
 #include "cli/json_text.h"
 #include "cli/schema.h"

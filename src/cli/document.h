@@ -14,8 +14,10 @@ namespace q4::cli {
 inline constexpr std::string_view documentFormat = "q4edit/1";
 
 // Every field of the model as JSON values; empty slots too, marked "leer".
-// exportText (cli/export_text.h) writes the same document as text.
 Json exportDocument(const PartyModel& model);
+// The same document as the text `export` writes, with a final line end:
+// written straight from the model, as a script asks for it most.
+std::string exportText(const PartyModel& model);
 enum class ImportMode {
     strict,   // every key must fit what the file holds or may hold
     lenient,  // a whole export of another saved game: see applyDocument

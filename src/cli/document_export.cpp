@@ -1,11 +1,11 @@
-// The document from the model: every field under its catalogue identifier,
-// with the names the screens show beside codes and flags.
-#include <set>
+// The document from the model, as JSON values and as the text `export`
+// writes: both from the one shape of cli/document_shape.h.
 #include <utility>
 
 #include "cli/document.h"
 #include "cli/document_parts.h"
-#include "cli/field_names.h"
+#include "cli/document_shape.h"
+#include "cli/json_text.h"
 #include "names/natural_age.h"
 
 namespace q4::cli {
@@ -19,77 +19,46 @@ const ItemCategoryKey itemCategoryKeys[4] = {
 
 namespace {
 
-Json nameOrNull(const std::string& name) {
-    return name.empty() ? Json(nullptr) : Json(name);
-}
+// Builds the values of the events in one piece.
+class ValueBuilder final : public DocumentSink {
+  public:
+    Json value;
 
-// An object with room for `keys` entries, so that filling it does not grow it
-// step by step (an export builds some eight hundred of them).
-Json objectFor(std::size_t keys) {
-    Json object = Json::object();
-    object.get_ref<Json::object_t&>().reserve(keys);
-    return object;
-}
+    void beginObject(Layout) override { open(Json::object()); }
+    void beginArray(Layout) override { open(Json::array()); }
+    void end() override { open_.pop_back(); }
+    void key(std::string_view key) override { key_.assign(key); }
+    void number(std::int64_t value) override { put(value); }
+    void boolean(bool value) override { put(value); }
+    void null() override { put(nullptr); }
+    void text(std::string_view utf8) override { put(std::string(utf8)); }
+    void tableText(const std::string& utf8) override {
+        put(utf8.empty() ? Json(nullptr) : Json(utf8));
+    }
 
-// Adds a key the object does not have yet, without looking for it first.
-void put(Json& object, std::string key, Json value) {
-    object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
-}
-
-// One item slot (0..8) of a category ("waffen") as the document has it.
-Json itemSlotOf(std::string_view category, const PartyModel& model, int slot, int item) {
-    Json object = objectFor(10);
-    put(object, "nummer", item + 1);
-    for (const Field* field : fieldsOfCategory(category)) {
-        const std::string key(keyInCategory(*field));
-        const std::int64_t value = fieldValue(model, *field, slot, item);
-        if (isWeaponSpecial(*field)) {
-            put(object, key, value & slayerCodeMask);
-            put(object, nameKey(key), nameOrNull(codeName(field->names, value)));
-            put(object, "defekt", (value & weaponBrokenBit) != 0);
-            put(object, "verflucht", (value & weaponCursedBit) != 0);
-        } else {
-            put(object, key, value);
-            if (field->names != NameTableId::none) {
-                put(object, nameKey(key), nameOrNull(codeName(field->names, value)));
-            }
+  private:
+    // Adds to the innermost container: an object's key is new, so it goes
+    // in without being looked for. An open container is always the last
+    // entry of its parent, so the pointers to them stay valid.
+    Json* put(Json entry) {
+        if (open_.empty()) {
+            value = std::move(entry);
+            return &value;
         }
-    }
-    return object;
-}
-
-Json characterOf(const PartyModel& model, int slot) {
-    Json person = objectFor(40);
-    put(person, "platz", slot);
-    put(person, "leer", slotIsEmpty(model, slot));
-    std::set<std::string_view> categoriesDone;
-    for (const Field& field : fieldCatalogue()) {
-        if (field.scope != FieldScope::record) continue;
-        if (field.shape == FieldShape::itemSlots) {
-            const std::string_view category = categoryOf(field);
-            if (!categoriesDone.insert(category).second) continue;
-            Json items = Json::array();
-            for (int item = 0; item < layout::slotsPerCategory; ++item) {
-                items.push_back(itemSlotOf(category, model, slot, item));
-            }
-            put(person, std::string(category), std::move(items));
-            continue;
+        Json& into = *open_.back();
+        if (into.is_object()) {
+            auto& entries = into.get_ref<Json::object_t&>();
+            entries.emplace_back(std::move(key_), std::move(entry));
+            return &entries.back().second;
         }
-        put(person, std::string(field.id), fieldEntry(field, model, slot));
-        if (field.id == "geburtsjahr")
-            put(person, std::string(naturalAgeKey), naturalAge(model, slot));
+        into.push_back(std::move(entry));
+        return &into.back();
     }
-    return person;
-}
+    void open(Json container) { open_.push_back(put(std::move(container))); }
 
-Json partyOf(const PartyModel& model) {
-    Json party = Json::object();
-    for (const Field& field : fieldCatalogue()) {
-        if (field.scope == FieldScope::party)
-            put(party, std::string(field.id), fieldEntry(field, model, 0));
-    }
-    return party;
-}
+    std::vector<Json*> open_;
+    std::string key_;
+};
 
 }  // namespace
 
@@ -98,15 +67,24 @@ std::int64_t naturalAge(const PartyModel& model, int slot) {
 }
 
 Json exportDocument(const PartyModel& model) {
-    Json document = Json::object();
-    document["format"] = documentFormat;
-    document["partei"] = partyOf(model);
-    Json people = Json::array();
-    for (int slot = 1; slot <= layout::characterCount; ++slot) {
-        people.push_back(characterOf(model, slot));
-    }
-    document["personen"] = std::move(people);
-    return document;
+    ValueBuilder values;
+    writeDocument(model, values);
+    return std::move(values.value);
+}
+
+std::string exportText(const PartyModel& model) {
+    std::string text;
+    text.reserve(128 * 1024);  // a full party takes about 105 KiB
+    JsonTextWriter writer(text);
+    writeDocument(model, writer);
+    text += '\n';
+    return text;
+}
+
+Json fieldEntry(const Field& field, const PartyModel& model, int slot) {
+    ValueBuilder values;
+    writeFieldValue(field, model, slot, values);
+    return std::move(values.value);
 }
 
 }  // namespace q4::cli

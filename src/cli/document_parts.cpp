@@ -6,27 +6,6 @@
 
 namespace q4::cli {
 
-namespace {
-
-Json flagsOf(const Field& field, const PartyModel& model, int slot) {
-    const std::vector<std::string>& names = flagNames(field, model, slot);
-    Json held = Json::array();
-    Json values = Json::array();
-    values.get_ref<Json::array_t&>().reserve(static_cast<std::size_t>(field.count));
-    for (int e = 0; e < field.count; ++e) {
-        const std::int64_t value = fieldValue(model, field, slot, e);
-        values.push_back(value);
-        if (!names.empty() && flagHeld(field, value))
-            held.push_back(names[static_cast<std::size_t>(e)]);
-    }
-    Json flags = Json::object();
-    flags["namen"] = names.empty() ? Json(nullptr) : held;
-    flags["werte"] = values;
-    return flags;
-}
-
-}  // namespace
-
 std::string_view categoryOf(const Field& field) {
     return field.id.substr(0, field.id.find('.'));
 }
@@ -75,27 +54,6 @@ const std::vector<const Field*>& fieldsOfCategory(std::string_view category) {
         if (itemCategoryKeys[i].key == category) return categories[i];
     }
     return none;
-}
-
-Json fieldEntry(const Field& field, const PartyModel& model, int slot) {
-    switch (field.shape) {
-        case FieldShape::pair: {
-            Json pair = Json::object();
-            for (int e = 0; e < 2; ++e) {
-                pair[elementKey(field, e)] = fieldValue(model, field, slot, e);
-            }
-            return pair;
-        }
-        case FieldShape::text:
-            return nameText(model, slot);
-        case FieldShape::flags:
-            return flagsOf(field, model, slot);
-        case FieldShape::single:
-        case FieldShape::counter:
-        case FieldShape::itemSlots:
-            break;
-    }
-    return fieldValue(model, field, slot, 0);
 }
 
 }  // namespace q4::cli

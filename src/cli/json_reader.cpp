@@ -46,7 +46,7 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     }
 
     bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& error) override {
+                     const Json::exception& error) override {
         const std::string where = placeOf(position);
         constexpr int numberOverflow = 406;  // a number beyond a double, such as 1e400
         if (error.id == numberOverflow) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "cli/exit_status.h"
+#include "platform/getopt_arguments.h"
 
 namespace q4::cli {
 
@@ -108,23 +109,6 @@ constexpr std::array<ScriptCommand, 6> commands = {{
      exit_status::notWritten},
 }};
 
-// getopt_long wants argv as C strings it may reorder; these own the copies.
-class Arguments {
-  public:
-    explicit Arguments(const std::vector<std::string>& args) : texts_(args) {
-        texts_.insert(texts_.begin(), "q4edit");
-        for (std::string& text : texts_) pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    int count() const { return static_cast<int>(texts_.size()); }
-    char** vector() { return pointers_.data(); }
-    std::string at(int index) const { return pointers_[static_cast<std::size_t>(index)]; }
-
-  private:
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
-
 ParsedInvocation refused(std::string error) {
     ParsedInvocation parsed;
     parsed.error = std::move(error);
@@ -164,7 +148,7 @@ ParsedInvocation parseInvocation(const ScriptCommand& command,
     }
     options.push_back({nullptr, 0, nullptr, 0});
 
-    Arguments args(arguments);
+    GetoptArguments args(arguments);
     ParsedInvocation parsed;
     optind = 0;  // glibc: start afresh
     opterr = 0;

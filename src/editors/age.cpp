@@ -28,22 +28,22 @@ NumberFieldSpec naturalAgeField() {
 }
 
 const EditorLayout& ageLayout() {
-    static const EditorLayout layout = [] {
-        EditorLayout built;
-        built.row = 5;
-        built.col = 5;
-        built.height = 10;
-        built.width = 31;
-        built.title = "Alter";
-        // Both labels end in column 20; no label or caption has a hot key.
-        built.controls = {
-            naturalAgeField(),
-            catalogueNumber({4, 2, 4, 23}, 4, "unnatuerliches_alter"),
-            button(7, 4, " Abbrechen ", ButtonRole::cancel),
-            button(7, 20, "  OK  ", ButtonRole::ok),
-        };
-        return built;
-    }();
+    // Both labels end in column 20; no label or caption has a hot key.
+    static const EditorLayout layout{
+        .row = 5,
+        .col = 5,
+        .height = 10,
+        .width = 31,
+        .title = "Alter",
+        .controls =
+            {
+                naturalAgeField(),
+                catalogueNumber({4, 2, 4, 23}, 4, "unnatuerliches_alter"),
+                button(7, 4, " Abbrechen ", ButtonRole::cancel),
+                button(7, 20, "  OK  ", ButtonRole::ok),
+            },
+        .fieldWidthLimit = std::nullopt,
+    };
     return layout;
 }
 

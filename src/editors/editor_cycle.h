@@ -80,7 +80,7 @@ struct EditorLayout {
     std::vector<ControlSpec> controls;  // control number n is controls[n - 1]
     Normalisation normalisation = Normalisation::afterEachRun;
     Closing closing = Closing::restoreScreen;
-    std::optional<int> fieldWidthLimit;  // set before building and left so
+    std::optional<int> fieldWidthLimit;  // set before building and left so; nullopt: as it is
 
     int numberFieldCount() const;
     int checkListCount() const;

@@ -11,23 +11,23 @@ namespace q4 {
 namespace {
 
 const EditorLayout& keysLayout() {
-    static const EditorLayout layout = [] {
-        const int keys = catalogueField("schluessel").count;
-        EditorLayout built;
-        built.row = 5;
-        built.col = 17;
-        built.height = 14;
-        built.width = 47;
-        built.title = toCp437("Schlüssel");
-        // The cancel button comes before OK; neither has a hot key.
-        built.controls = {
-            catalogueFlags({1, 1, 2, 2}, std::string(13, ' '),
-                           catalogueItems("schluessel", 0, keys), "schluessel", 0, keys),
-            button(11, 5, "  Abbrechen  ", ButtonRole::cancel),
-            button(11, 24, "  OK  ", ButtonRole::ok),
-        };
-        return built;
-    }();
+    static const int keys = catalogueField("schluessel").count;
+    // The cancel button comes before OK; neither has a hot key.
+    static const EditorLayout layout{
+        .row = 5,
+        .col = 17,
+        .height = 14,
+        .width = 47,
+        .title = toCp437("Schlüssel"),
+        .controls =
+            {
+                catalogueFlags({1, 1, 2, 2}, std::string(13, ' '),
+                               catalogueItems("schluessel", 0, keys), "schluessel", 0, keys),
+                button(11, 5, "  Abbrechen  ", ButtonRole::cancel),
+                button(11, 24, "  OK  ", ButtonRole::ok),
+            },
+        .fieldWidthLimit = std::nullopt,
+    };
     return layout;
 }
 

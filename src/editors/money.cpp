@@ -8,18 +8,20 @@ namespace q4 {
 namespace {
 
 EditorLayout stockLayout(const char* title, const char* fieldId, int fieldCol, int fieldWidth) {
-    EditorLayout layout;
-    layout.row = 9;
-    layout.col = 19;
-    layout.height = 8;
-    layout.width = 33;
-    layout.title = title;
-    layout.controls = {
-        catalogueNumber({2, 2, 2, fieldCol}, fieldWidth, fieldId),
-        button(5, 22, "  ^Ok  ", ButtonRole::ok),
-        button(5, 3, "  ^Abbrechen  ", ButtonRole::cancel),
+    return {
+        .row = 9,
+        .col = 19,
+        .height = 8,
+        .width = 33,
+        .title = title,
+        .controls =
+            {
+                catalogueNumber({2, 2, 2, fieldCol}, fieldWidth, fieldId),
+                button(5, 22, "  ^Ok  ", ButtonRole::ok),
+                button(5, 3, "  ^Abbrechen  ", ButtonRole::cancel),
+            },
+        .fieldWidthLimit = std::nullopt,
     };
-    return layout;
 }
 
 }  // namespace

@@ -10,24 +10,24 @@ namespace q4 {
 namespace {
 
 const EditorLayout& pointsLayout() {
-    static const EditorLayout layout = [] {
-        EditorLayout built;
-        built.row = 3;
-        built.col = 2;
-        built.height = 12;
-        built.width = 48;
-        built.title = toCp437("Rüstungsklasse/Spruch- und Trefferpunkte");
-        // The buttons have no hot key, and the cancel button comes first.
-        built.controls = {
-            catalogueNumber({2, 5, 2, 35}, 6, "ruestungsklasse"),
-            catalogueNumber({4, 5, 4, 35}, 6, "trefferpunkte"),
-            catalogueNumber({6, 5, 6, 35}, 6, "spruchpunkte"),
-            button(9, 5, "  Abbrechen  ", ButtonRole::cancel),
-            button(9, 27, "  OK  ", ButtonRole::ok),
-        };
-        built.normalisation = Normalisation::alsoBeforeFirstRun;
-        return built;
-    }();
+    // The buttons have no hot key, and the cancel button comes first.
+    static const EditorLayout layout{
+        .row = 3,
+        .col = 2,
+        .height = 12,
+        .width = 48,
+        .title = toCp437("Rüstungsklasse/Spruch- und Trefferpunkte"),
+        .controls =
+            {
+                catalogueNumber({2, 5, 2, 35}, 6, "ruestungsklasse"),
+                catalogueNumber({4, 5, 4, 35}, 6, "trefferpunkte"),
+                catalogueNumber({6, 5, 6, 35}, 6, "spruchpunkte"),
+                button(9, 5, "  Abbrechen  ", ButtonRole::cancel),
+                button(9, 27, "  OK  ", ButtonRole::ok),
+            },
+        .normalisation = Normalisation::alsoBeforeFirstRun,
+        .fieldWidthLimit = std::nullopt,
+    };
     return layout;
 }
 

@@ -26,24 +26,24 @@ NumberFieldSpec counter(const ControlPlace& place, const char* fieldId) {
 }
 
 const EditorLayout& questLayout() {
-    static const EditorLayout layout = [] {
-        EditorLayout built;
-        built.row = 3;
-        built.col = 2;
-        built.height = 22;
-        built.width = 78;
-        built.title = toCp437("Schlüssel");  // the same title as the keys dialog
-        // The cancel button comes before OK; neither has a hot key.
-        built.controls = {
-            questList({1, 1, 2, 2}, 0),
-            questList({1, 40, 2, 40}, itemsPerList),
-            button(18, 5, "  Abbrechen  ", ButtonRole::cancel),
-            button(18, 24, "  OK  ", ButtonRole::ok),
-            counter({17, 40, 17, 55}, "phirnawurzeln"),
-            counter({18, 40, 18, 55}, "megakredite"),
-        };
-        return built;
-    }();
+    // The cancel button comes before OK; neither has a hot key.
+    static const EditorLayout layout{
+        .row = 3,
+        .col = 2,
+        .height = 22,
+        .width = 78,
+        .title = toCp437("Schlüssel"),  // the same title as the keys dialog
+        .controls =
+            {
+                questList({1, 1, 2, 2}, 0),
+                questList({1, 40, 2, 40}, itemsPerList),
+                button(18, 5, "  Abbrechen  ", ButtonRole::cancel),
+                button(18, 24, "  OK  ", ButtonRole::ok),
+                counter({17, 40, 17, 55}, "phirnawurzeln"),
+                counter({18, 40, 18, 55}, "megakredite"),
+            },
+        .fieldWidthLimit = std::nullopt,
+    };
     return layout;
 }
 

@@ -21,22 +21,21 @@ CheckListSpec skillList(const ControlPlace& place, int first) {
 }
 
 const EditorLayout& skillsLayout() {
-    static const EditorLayout layout = [] {
-        EditorLayout built;
-        built.row = 4;
-        built.col = 2;
-        built.height = 16;
-        built.width = 47;
-        built.title = " Talente ";
-        built.fieldWidthLimit = 30;
-        built.controls = {
-            skillList({1, 2, 2, 2}, 0),
-            skillList({1, 27, 2, 27}, skillsPerList),
-            button(13, 30, "  ^Ok  ", ButtonRole::ok),
-            button(13, 6, "  ^Abbrechen  ", ButtonRole::cancel),
-        };
-        return built;
-    }();
+    static const EditorLayout layout{
+        .row = 4,
+        .col = 2,
+        .height = 16,
+        .width = 47,
+        .title = " Talente ",
+        .controls =
+            {
+                skillList({1, 2, 2, 2}, 0),
+                skillList({1, 27, 2, 27}, skillsPerList),
+                button(13, 30, "  ^Ok  ", ButtonRole::ok),
+                button(13, 6, "  ^Abbrechen  ", ButtonRole::cancel),
+            },
+        .fieldWidthLimit = 30,
+    };
     return layout;
 }
 

@@ -22,21 +22,22 @@ CheckListSpec spellList(const SpellNames& names, const ControlPlace& place, int 
 
 EditorLayout spellsLayout(const SpellNames& names) {
     static const std::string title = toCp437(" Zaubersprüche ");
-    EditorLayout layout;
-    layout.row = 2;
-    layout.col = 2;
-    layout.height = 18;
-    layout.width = 76;
-    layout.title = title;
-    layout.fieldWidthLimit = 30;
-    layout.controls = {
-        spellList(names, {2, 2, 1, 1}, 0),
-        spellList(names, {2, 27, 1, 26}, placesPerList),
-        spellList(names, {2, 52, 1, 51}, 2 * placesPerList),
-        button(15, 52, "  ^Ok  ", ButtonRole::ok),
-        button(15, 15, "  ^Abbrechen  ", ButtonRole::cancel),
+    return {
+        .row = 2,
+        .col = 2,
+        .height = 18,
+        .width = 76,
+        .title = title,
+        .controls =
+            {
+                spellList(names, {2, 2, 1, 1}, 0),
+                spellList(names, {2, 27, 1, 26}, placesPerList),
+                spellList(names, {2, 52, 1, 51}, 2 * placesPerList),
+                button(15, 52, "  ^Ok  ", ButtonRole::ok),
+                button(15, 15, "  ^Abbrechen  ", ButtonRole::cancel),
+            },
+        .fieldWidthLimit = 30,
     };
-    return layout;
 }
 
 }  // namespace

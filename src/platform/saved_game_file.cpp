@@ -1,25 +1,17 @@
 #include "platform/saved_game_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 
+#include "platform/path_walk.h"
+
 namespace q4 {
 
 namespace {
-
-// Retries a system call that was interrupted by a signal before it did anything.
-template <class Call>
-auto retryInterrupted(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result != -1 || errno != EINTR) return result;
-    }
-}
 
 std::string bytesText(std::uint64_t count) {
     return groupedNumber(count) + (count == 1 ? " Byte" : " Bytes");
@@ -53,14 +45,6 @@ std::optional<FileError> refuseShort(std::uint64_t size, std::uint64_t minimumSi
                                                 groupedNumber(minimumSize) + " nötig)"};
 }
 
-FileError lookupError(int errnum) {
-    if (errnum == EACCES) {
-        return FileError{FileProblem::noReadPermission,
-                         "Keine Berechtigung für das Verzeichnis der Datei"};
-    }
-    return systemFileError(errnum);
-}
-
 FileError incompleteWrite(const FileError& cause) {
     return FileError{cause.problem,
                      "Die Datei konnte nicht vollständig auf den Datenträger geschrieben werden (" +
@@ -87,79 +71,6 @@ int writeAll(SystemCalls& calls, int fd, std::uint64_t offset,
 FileIdentity identityOf(const struct stat& info) {
     return FileIdentity{info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size),
                         info.st_mtim};
-}
-
-// The folder to open and the name to look up in it. A path ending in "/"
-// names the folder itself.
-struct PathParts {
-    std::string folder;
-    std::string name;
-};
-
-PathParts splitPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    std::string name = slash + 1 < path.size() ? path.substr(slash + 1) : std::string(".");
-    return {std::move(folder), std::move(name)};
-}
-
-// A folder held open only to look names up in it.
-class FolderDescriptor {
-  public:
-    explicit FolderDescriptor(int fd) : fd_(fd) {}
-    FolderDescriptor(const FolderDescriptor&) = delete;
-    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
-    // Straight to the system, like every release: nothing was written through it.
-    ~FolderDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-FileError linkToLink() {
-    return FileError{FileProblem::linkToLink,
-                     "Der symbolische Verweis zeigt wieder auf einen Verweis; "
-                     "nur ein Verweis wird verfolgt"};
-}
-
-FileError replacedByLink() {
-    return FileError{FileProblem::linkToLink,
-                     "Die Datei wurde durch einen symbolischen Verweis ersetzt"};
-}
-
-// The kernel's rule for links in shared folders such as /tmp: there, a link
-// is followed only when it belongs to the user or to the folder's owner, so
-// nobody can point another user's editor at that user's own files.
-bool plantedByAnotherUser(const struct stat& link, const struct stat& folder, uid_t user) {
-    const mode_t sharedFolder = S_ISVTX | S_IWOTH;
-    if ((folder.st_mode & sharedFolder) != sharedFolder) return false;
-    return link.st_uid != user && link.st_uid != folder.st_uid;
-}
-
-// Reads the link `name` in the folder; `link` is what fstatat said of it.
-Result<std::string> linkTarget(SystemCalls& calls, int folder, const std::string& name,
-                               const struct stat& link) {
-    struct stat folderInfo {};
-    if (retryInterrupted([&] { return calls.fstat(folder, &folderInfo); }) != 0) {
-        return systemFileError(errno);
-    }
-    if (plantedByAnotherUser(link, folderInfo, calls.geteuid())) {
-        return FileError{FileProblem::untrustedLink,
-                         "Der symbolische Verweis liegt in einem Verzeichnis, in das alle "
-                         "schreiben dürfen, und gehört weder Ihnen noch dem Besitzer des "
-                         "Verzeichnisses; er wird zu Ihrem Schutz nicht verfolgt"};
-    }
-    char buffer[PATH_MAX];
-    ssize_t length = retryInterrupted(
-        [&] { return calls.readlinkat(folder, name.c_str(), buffer, sizeof buffer); });
-    if (length < 0) return systemFileError(errno);
-    if (static_cast<std::size_t>(length) >= sizeof buffer) return systemFileError(ENAMETOOLONG);
-    if (length == 0) return systemFileError(ENOENT);
-    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 // File systems that keep no locks (some network mounts) still take saves.
@@ -214,40 +125,12 @@ void SavedGameFile::closeDescriptor() {
 Result<SavedGameFile> SavedGameFile::open(const std::string& path, std::uint64_t minimumSize,
                                           SystemCalls& calls) {
     if (path.empty()) return FileError{FileProblem::noPath, "Kein Dateiname angegeben"};
-
-    // Every look-up below is relative to this folder, so the link's target is
-    // found where the link is, and nothing is followed that was not checked.
-    const PathParts parts = splitPath(path);
-    FolderDescriptor folder(retryInterrupted(
-        [&] { return calls.open(parts.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0); }));
-    if (folder.fd() < 0) return lookupError(errno);
-
     // Refuse what is plainly no file before opening it: opening some devices
     // has effects of its own.
-    struct stat info {};
-    if (retryInterrupted([&] {
-            return calls.fstatat(folder.fd(), parts.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
-        }) != 0) {
-        return lookupError(errno);
-    }
-    std::string name = parts.name;
-    if (S_ISLNK(info.st_mode)) {
-        Result<std::string> target = linkTarget(calls, folder.fd(), name, info);
-        if (!target.ok()) return target.error();
-        name = std::move(target.value());
-        if (retryInterrupted([&] {
-                return calls.fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
-            }) != 0) {
-            if (errno == ENOENT) {
-                return FileError{FileProblem::danglingLink,
-                                 "Der symbolische Verweis zeigt auf eine Datei, die es nicht gibt"};
-            }
-            return lookupError(errno);
-        }
-        if (S_ISLNK(info.st_mode)) return linkToLink();
-    }
-    if (auto refused = refuseNonRegular(info.st_mode)) return *refused;
-    return openRegular(calls, folder.fd(), name, path, minimumSize);
+    Result<FoundFile> found = findFile(calls, path);
+    if (!found.ok()) return found.error();
+    if (auto refused = refuseNonRegular(found.value().info.st_mode)) return *refused;
+    return openRegular(calls, found.value().folder.fd(), found.value().name, path, minimumSize);
 }
 
 Result<SavedGameFile> SavedGameFile::reopen() const {

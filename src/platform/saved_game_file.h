@@ -36,11 +36,10 @@ class SavedGameFile {
     // Opens an existing regular file of at least minimumSize bytes. Never
     // creates a file, and never opens anything but a regular file: the type
     // is checked before the open and again on the open descriptor. The path
-    // is not followed blindly: a symbolic link is read once and its target
-    // opened relative to the link's folder without following further (a link
-    // to a link is refused), and a link in a sticky folder that everyone may
-    // write (such as /tmp) is refused unless it belongs to the user or to the
-    // folder's owner. The file is opened for reading and writing, or for
+    // is not followed blindly (see findFile): one symbolic link on the way is
+    // followed, a second one is refused, and a link in a sticky folder that
+    // everyone may write (such as /tmp) is refused unless it belongs to the
+    // user or to the folder's owner. The file is opened for reading and writing, or for
     // reading only when it cannot be written (readOnly()). `calls` serves
     // every operation but closing and unlocking, so it must outlive the
     // operations, not the object.

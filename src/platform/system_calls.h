@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstddef>
 
 namespace q4 {
@@ -33,5 +34,14 @@ class SystemCalls {
     // The operating system itself.
     static SystemCalls& real();
 };
+
+// Retries a system call that was interrupted by a signal before it did anything.
+template <class Call>
+auto retryInterrupted(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
 
 }  // namespace q4

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/getopt_arguments.h"
+
 // The one version of the program comes from the CMake project.
 #ifndef Q4_VERSION
 #error "Q4_VERSION must be defined by the build (the CMake project version)"
@@ -14,23 +16,6 @@
 namespace q4 {
 
 namespace {
-
-// getopt_long wants argv as C strings it may reorder; these own the copies.
-class Arguments {
-  public:
-    explicit Arguments(const std::vector<std::string>& args) : texts_(args) {
-        texts_.insert(texts_.begin(), "q4edit");
-        for (std::string& text : texts_) pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    int count() const { return static_cast<int>(texts_.size()); }
-    char** vector() { return pointers_.data(); }
-    std::string at(int index) const { return pointers_[static_cast<std::size_t>(index)]; }
-
-  private:
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
 
 CommandLine usageError(std::string error) {
     CommandLine result;
@@ -48,7 +33,7 @@ CommandLine withAction(CommandLine::Action action) {
 // The whole argument that holds the option getopt_long has just refused: the
 // one before optind when the refused letter ended it (or it was a long
 // option), else the one at optind, in the middle of which getopt stopped.
-std::string refusedOption(Arguments& args) {
+std::string refusedOption(GetoptArguments& args) {
     const std::string last = optind > 0 && optind <= args.count() ? args.at(optind - 1) : "";
     if (last.starts_with("--")) return last;
     if (last.size() > 1 && last[0] == '-' && optopt != 0 && last.back() == optopt) return last;
@@ -66,7 +51,7 @@ constexpr option helpOptions[] = {
 // Reads the options -h, --help and --version ("+" first in `shortOptions`:
 // only up to the first argument that is no option): help, version or the
 // refusal of an unknown option, or nothing when all were read.
-std::optional<CommandLine> helpVersionOrRefusal(Arguments& args, const char* shortOptions) {
+std::optional<CommandLine> helpVersionOrRefusal(GetoptArguments& args, const char* shortOptions) {
     optind = 0;
     opterr = 0;
     int c;
@@ -100,7 +85,7 @@ std::string namesOf(std::span<const std::string_view> commands) {
 // q4edit [FILE], options anywhere, as it always was.
 CommandLine parseEdit(const std::vector<std::string>& all,
                       std::span<const std::string_view> commands) {
-    Arguments args(all);
+    GetoptArguments args(all);
     if (auto answer = helpVersionOrRefusal(args, "h")) return *answer;
     CommandLine result;
     const bool optionsEnded = std::find(all.begin(), all.end(), "--") != all.end();
@@ -127,7 +112,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& all,
                              std::span<const std::string_view> commands) {
     // Up to the first argument that is no option: a command's name there
     // starts that command ("--" first, or "./show", names a file instead).
-    Arguments args(all);
+    GetoptArguments args(all);
     if (auto answer = helpVersionOrRefusal(args, "+h")) return *answer;
     const bool optionsEnded = optind > 1 && args.at(optind - 1) == "--";
     if (optind < args.count() && !optionsEnded) {

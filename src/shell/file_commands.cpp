@@ -60,8 +60,8 @@ bool confirmOverwrite(App& app) {
     for (std::string& line : pathLines(app.game->path())) lines.push_back(line);
     lines.push_back("");
     lines.push_back(toCp437("Mit dem Stand des Editors überschreiben?"));
-    int choice = app.toolkit.messageBox(toCp437(" Datei verändert "), lines,
-                                        {toCp437(" ^Überschreiben "), toCp437(" ^Abbrechen ")});
+    int choice = app.toolkit.question(toCp437(" Datei verändert "), lines,
+                                      {toCp437(" ^Überschreiben "), toCp437(" ^Abbrechen ")});
     return choice == 1;
 }
 

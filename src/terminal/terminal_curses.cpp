@@ -195,6 +195,8 @@ struct CursesTerminal::Impl {
 
     KeyDecoder decoder;
     Clock::time_point lastByte = Clock::now();
+    // The last moment at which the terminal was seen to have sent nothing more.
+    Clock::time_point quietUntil = lastByte;
     std::deque<InputEvent> events;
     bool quit = false;
     int quitSignal = 0;
@@ -223,6 +225,8 @@ struct CursesTerminal::Impl {
     KeyDecoder::Duration sinceLastByte() const {
         return std::chrono::duration_cast<KeyDecoder::Duration>(Clock::now() - lastByte);
     }
+    void lookForQuiet();
+    KeyDecoder::Duration knownSilence() const;
 };
 
 CursesTerminal::Impl::Impl() {
@@ -397,6 +401,21 @@ void CursesTerminal::Impl::deliver(const std::vector<InputEvent>& decoded) {
     }
 }
 
+// Only what was seen counts as the terminal's silence: bytes that arrive stay
+// readable until they are read, so "nothing to read" at some moment proves that
+// nothing came since the last read. The time between two reads does not: a
+// stall of q4edit itself (stopped and continued, or a busy machine) would pass
+// for a pause of the terminal and cut a paste or an escape sequence in two.
+void CursesTerminal::Impl::lookForQuiet() {
+    const Clock::time_point now = Clock::now();
+    if (!io.inputReadable()) quietUntil = std::max(quietUntil, now);
+}
+
+KeyDecoder::Duration CursesTerminal::Impl::knownSilence() const {
+    if (quietUntil <= lastByte) return KeyDecoder::Duration{0};
+    return std::chrono::duration_cast<KeyDecoder::Duration>(quietUntil - lastByte);
+}
+
 void CursesTerminal::Impl::readInput() {
     std::string bytes;
     switch (io.read(bytes)) {
@@ -408,7 +427,9 @@ void CursesTerminal::Impl::readInput() {
         case TerminalIo::Read::bytes:
             break;
     }
-    const KeyDecoder::Duration since = sinceLastByte();
+    // Within a sequence the silence before these bytes decides where it ends;
+    // between sequences the time is only the clock of double clicks.
+    const KeyDecoder::Duration since = decoder.sequencePending() ? knownSilence() : sinceLastByte();
     lastByte = Clock::now();
     deliver(decoder.feed(bytes, since));
 }
@@ -438,19 +459,26 @@ InputEvent CursesTerminal::waitEvent() {
         }
         if (t.quit || !t.active) return InputEvent::ofQuit();
         if (t.decoder.sequencePending()) {
-            // Tell the decoder how long it has been quiet (also after a signal woke us).
-            t.deliver(t.decoder.silence(t.sinceLastByte()));
+            // Tell the decoder how long the terminal has been quiet (also after a
+            // signal woke us).
+            t.lookForQuiet();
+            t.deliver(t.decoder.silence(t.knownSilence()));
             if (!t.events.empty() || t.quit) continue;
         }
-        switch (t.io.wait(t.decoder.sleepLimit())) {
+        const std::optional<KeyDecoder::Duration> limit = t.decoder.sleepLimit();
+        const Clock::time_point waitFrom = Clock::now();
+        switch (t.io.wait(limit)) {
             case TerminalIo::Wake::input:
                 t.readInput();
                 break;
             case TerminalIo::Wake::failed:
                 t.quit = true;  // rather end than spin
                 break;
-            case TerminalIo::Wake::signal:
             case TerminalIo::Wake::timeout:
+                // Nothing came for the whole time-out, even if a byte comes now.
+                if (limit) t.quietUntil = std::max(t.quietUntil, waitFrom + *limit);
+                break;
+            case TerminalIo::Wake::signal:
                 break;  // looked at in the next round
         }
     }

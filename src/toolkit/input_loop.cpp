@@ -22,4 +22,15 @@ std::optional<InputEvent> InputLoop::next() {
     return event;
 }
 
+void InputLoop::dropTypedAhead() {
+    if (quit_) return;
+    terminal_.present(screen_);
+    while (terminal_.inputPending()) {
+        if (terminal_.waitEvent().type == InputEvent::Type::quit) {
+            quit_ = true;
+            return;
+        }
+    }
+}
+
 }  // namespace q4

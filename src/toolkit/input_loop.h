@@ -27,6 +27,10 @@ class InputLoop {
     // at once on every later call, without waiting).
     std::optional<InputEvent> next();
 
+    // Shows the screen, then drops every event that came before it was shown
+    // (keys typed ahead, clicks, pastes); a request to end the program stays.
+    void dropTypedAhead();
+
     bool quitRequested() const { return quit_; }
     void present() { terminal_.present(screen_); }
     bool inputPending() { return terminal_.inputPending(); }

@@ -33,6 +33,16 @@ std::vector<std::string> wrap(const std::vector<std::string>& lines) {
 
 int Toolkit::messageBox(std::string_view title, const std::vector<std::string>& lines,
                         const std::vector<std::string>& buttons) {
+    return showMessageBox(title, lines, buttons, false);
+}
+
+int Toolkit::question(std::string_view title, const std::vector<std::string>& lines,
+                      const std::vector<std::string>& buttons) {
+    return showMessageBox(title, lines, buttons, true);
+}
+
+int Toolkit::showMessageBox(std::string_view title, const std::vector<std::string>& lines,
+                            const std::vector<std::string>& buttons, bool dropTypedAhead) {
     if (quitRequested()) return 0;
     const std::vector<std::string> text = wrap(lines);
     const std::vector<std::string> captions =
@@ -57,6 +67,7 @@ int Toolkit::messageBox(std::string_view title, const std::vector<std::string>& 
     }
     // The idle callback belongs to the window beneath; it must not draw into this one.
     auto idle = impl_->input.takeIdleCallback();
+    if (dropTypedAhead) impl_->input.dropTypedAhead();
     const int chosen = runDialog();
     impl_->input.setIdleCallback(std::move(idle));
     closeDialog();

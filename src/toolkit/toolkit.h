@@ -190,8 +190,16 @@ class Toolkit {
     // number of the chosen button, 0 for Esc.
     int messageBox(std::string_view title, const std::vector<std::string>& lines,
                    const std::vector<std::string>& buttons);
+    // The same for a question whose answer can overwrite or throw away data: it
+    // takes only input that arrives once it is on the screen, so that keys typed
+    // ahead (an Enter meant for what came before) never answer it unseen.
+    int question(std::string_view title, const std::vector<std::string>& lines,
+                 const std::vector<std::string>& buttons);
 
   private:
+    int showMessageBox(std::string_view title, const std::vector<std::string>& lines,
+                       const std::vector<std::string>& buttons, bool dropTypedAhead);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -21,6 +21,12 @@ EM_ASYNC_JS(int, q4_page_file_flushed, (const char* path, const std::uint32_t* r
 // file cannot be read now (see pageError).
 EM_ASYNC_JS(int, q4_page_refresh, (const char* path),
             { return await Module.q4page.refreshFile(UTF8ToString(path)); });
+
+// Whether the browser lets the page write this file of the user's folder:
+// 0 yes (or not decided yet and `ask` is 0), 1 no. With `ask`, the browser
+// asks the user when it has not decided yet.
+EM_ASYNC_JS(int, q4_page_write_permission, (const char* path, int ask),
+            { return await Module.q4page.writePermission(UTF8ToString(path), ask != 0); });
 // clang-format on
 
 namespace q4::web {
@@ -63,6 +69,12 @@ int PageSystemCalls::open(const char* path, int flags, mode_t mode) {
 
 int PageSystemCalls::openat(int directory, const char* path, int flags, mode_t mode) {
     std::string full = pathOf(directory, path);
+    // A file the browser will not let the page write opens read-only, as a
+    // file the user cannot write does on a disk.
+    if ((flags & (O_WRONLY | O_RDWR)) != 0 && q4_page_write_permission(full.c_str(), 0) != 0) {
+        errno = EACCES;
+        return -1;
+    }
     const int fd = SystemCalls::openat(directory, path, flags, mode);
     if (fd >= 0) {
         paths_[fd] = std::move(full);
@@ -111,11 +123,17 @@ int PageSystemCalls::fsync(int fd) {
 }
 
 int PageSystemCalls::fcntlLock(int fd, int command, struct flock* lock) {
-    // Only a save takes the write lock.
+    // Only a save takes the write lock: before anything is written, the
+    // browser asks the user for permission to write where it has not yet.
     if (lock->l_type == F_WRLCK) {
         auto path = paths_.find(fd);
         saving_ = path == paths_.end() ? std::nullopt : std::optional(path->second);
         flushed_ = false;
+        if (saving_ && q4_page_write_permission(saving_->c_str(), 1) != 0) {
+            saving_.reset();
+            errno = EPERM;
+            return -1;
+        }
     }
     return SystemCalls::fcntlLock(fd, command, lock);
 }

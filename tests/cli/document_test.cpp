@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/export_text.h"
 #include "cli/json_reader.h"
 #include "cli/json_text.h"
 #include "cli_fixtures.h"

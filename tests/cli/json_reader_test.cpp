@@ -96,8 +96,8 @@ TEST(JsonReader, RepeatedKeysAreListedInTheirOrderAndTheFirstOfEachCounts) {
     EXPECT_EQ(broken.problems[1].path, "/x/z/1");
 }
 
-// Each key looked up among the ones before takes minutes here under the
-// sanitizers; read once and sorted once, a fraction of a second.
+// Each key looked up among the ones before took over 4 s here even without
+// the sanitizers; read once and sorted once, a fraction of a second with them.
 TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
     constexpr int keys = 80000;
     std::string wide = "{";

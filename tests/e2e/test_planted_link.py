@@ -1,28 +1,25 @@
 """A link that another user planted in a shared folder such as /tmp is not followed.
 
 User nobody puts a symbolic link into a sticky folder that everyone may write,
-pointing at a file of root's that only root may read and write. root opens the
-link with q4edit: it is refused with the reason, and root's file stays as it
-was. The same link made by root itself opens, so it is the owner that counts.
+pointing at a file of root's that only root may read and write, or at the folder
+that holds it. root opens the link with q4edit, or imports into a path through
+it: it is refused with the reason, and root's file stays as it was. The same
+link made by root itself opens, so it is the owner that counts. And wherever
+they are on the way, one link is followed, never two.
 """
 import atexit
 import os
 import shutil
-import sys
+import subprocess
 import tempfile
 
-from tmuxlib import (Q4EDIT, SKIP, Session, edit_gold, quit_program, read_bytes, require_tmux, save,
-                     shlex_quote, write_demo_game)
+from tmuxlib import (Q4EDIT, Session, edit_gold, quit_program, read_bytes, require_tmux,
+                     run_tests, save, shlex_quote, write_demo_game)
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-link-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
 TITLE = "Quorvandel  IV"
 NOBODY = 65534
-
-
-def skip(why):
-    print("SKIPPED: %s" % why)
-    sys.exit(SKIP)
 
 
 def roots_file():
@@ -42,8 +39,33 @@ def planted_link(target, owner):
     return link
 
 
+def import_gold(path):
+    """Runs import of one gold value into path; returns (status, stderr)."""
+    done = subprocess.run([Q4EDIT, "import", path, "-"], capture_output=True,
+                          input=b'{"format": "q4edit/1", "partei": {"gold": 4711}}')
+    return done.returncode, done.stderr.decode("utf-8", errors="replace")
+
+
+def refused_everywhere(path, target, reason):
+    """Opening path in the editor and importing into it are refused with the reason,
+    and target keeps its bytes and its time."""
+    before = read_bytes(target)
+    stat_before = os.stat(target)
+    status, err = import_gold(path)
+    assert status == 3, "import: exit %d, %s" % (status, err)  # cannot be opened
+    assert reason in err, err
+    with Session("%s %s" % (Q4EDIT, shlex_quote(path))) as s:
+        s.wait_for("kann nicht geöffnet werden")
+        s.wait_for(reason)
+        s.send("Enter")
+        s.wait_until(lambda: "geöffnet werden" not in s.text(), what="the message box to close")
+        quit_program(s, wait=True)
+    assert read_bytes(target) == before, "the file behind the links was changed"
+    assert os.stat(target).st_mtime_ns == stat_before.st_mtime_ns
+
+
 def test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept():
-    target = roots_file()
+    target = os.path.join(WORK, "root", "GEHEIM.SAV")
     before = read_bytes(target)
     stat_before = os.stat(target)
     link = planted_link(target, NOBODY)
@@ -79,21 +101,39 @@ def test_the_same_link_made_by_root_opens_the_file():
         quit_program(s, wait=True)
 
 
+def test_another_users_folder_link_in_a_shared_folder_is_refused_on_the_way():
+    target = os.path.join(WORK, "root", "GEHEIM.SAV")
+    folder_link = planted_link(os.path.dirname(target), NOBODY)  # sticky/SPIEL.SAV -> root/
+    refused_everywhere(os.path.join(folder_link, "GEHEIM.SAV"), target,
+                       "gehört weder Ihnen noch dem Besitzer")
+
+
+def test_a_link_whose_target_runs_through_a_folder_link_is_refused():
+    real = tempfile.mkdtemp(dir=WORK)
+    target = write_demo_game(os.path.join(real, "G.SAV"))
+    os.symlink(real, os.path.join(WORK, "dirlink"))
+    link = os.path.join(WORK, "L.SAV")
+    os.symlink("dirlink/G.SAV", link)
+    refused_everywhere(link, target, "mehr als einen symbolischen Verweis")
+    # One link alone on the way still opens.
+    status, err = import_gold(os.path.join(WORK, "dirlink", "G.SAV"))
+    assert status == 0, err
+    assert int.from_bytes(read_bytes(target)[0x3583:0x3587], "little") == 4711
+
+
 def main():
     require_tmux()
-    if os.geteuid() != 0:
-        skip("needs root: only root may give the planted link to user nobody; this runs as uid %d "
-             "(make test as root runs it)" % os.geteuid())
-    failed = 0
-    for t in (test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept,
-              test_the_same_link_made_by_root_opens_the_file):
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", e)
-    sys.exit(1 if failed else 0)
+    tests = [test_a_link_whose_target_runs_through_a_folder_link_is_refused]
+    skipped = []
+    if os.geteuid() == 0:
+        roots_file()
+        tests += [test_another_users_link_in_a_shared_folder_is_refused_and_the_target_kept,
+                  test_the_same_link_made_by_root_opens_the_file,
+                  test_another_users_folder_link_in_a_shared_folder_is_refused_on_the_way]
+    else:
+        skipped.append("needs root: only root may give the planted links to user nobody; this "
+                       "runs as uid %d (make test as root runs it)" % os.geteuid())
+    run_tests(tests, skipped)
 
 
 if __name__ == "__main__":

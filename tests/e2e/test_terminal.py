@@ -203,17 +203,12 @@ def test_closing_the_terminal_ends_the_program():
     with start() as s:
         pid = demo_pid(s)
         s._tmux("kill-session", "-t", "t")
+        # start_time: None once the process is gone or a zombie, even when it ends
+        # between looking for it and reading it
         deadline = time.time() + 1.0
-        while time.time() < deadline and os.path.exists("/proc/%d" % pid):
-            with open("/proc/%d/stat" % pid) as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
-                    break
+        while time.time() < deadline and tmuxlib.start_time(pid) is not None:
             time.sleep(0.02)
-        alive = os.path.exists("/proc/%d" % pid)
-        if alive:
-            with open("/proc/%d/stat" % pid) as f:
-                alive = f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        assert not alive, "dialog_demo still runs 1 s after its terminal closed"
+        assert tmuxlib.start_time(pid) is None, "dialog_demo still runs 1 s after its terminal closed"
 
 
 def test_terminal_restored_after_beenden():

@@ -12,7 +12,7 @@ import tempfile
 import time
 
 from screenlib import attrs_of_text, cells_of, pane_flags
-from tmuxlib import Q4EDIT, Session, finish, missing_terminfo, require_tmux, write_demo_game
+from tmuxlib import Q4EDIT, Session, missing_terminfo, require_tmux, run_tests, write_demo_game
 
 WORK = tempfile.mkdtemp(prefix="q4e2e-terminals-")
 atexit.register(shutil.rmtree, WORK, ignore_errors=True)
@@ -221,15 +221,7 @@ def main():
         test_a_window_of_120_by_40_shows_the_screen_centred,
         test_resizes_while_a_dialog_is_open_redraw_it_and_keys_still_work,
     ]
-    failed = 0
-    for t in cases:
-        try:
-            t()
-            print("PASS", t.__name__)
-        except Exception as e:  # noqa: BLE001 - report every case and go on
-            failed += 1
-            print("FAIL", t.__name__, "-", e)
-    finish(failed, skipped)  # cases that could not run here are never reported as passed
+    run_tests(cases, skipped)  # cases that could not run here are never reported as passed
 
 
 if __name__ == "__main__":

@@ -4,16 +4,12 @@
 
 #include <vector>
 
+#include "item_slots.h"
+
 namespace q4 {
 namespace {
 
-ItemSlot weapon(int attribute, int kind, int special) {
-    ItemSlot slot;
-    slot.attribute = attribute;
-    slot.kind = kind;
-    slot.special = special;
-    return slot;
-}
+using test::weapon;
 
 std::vector<int> kindsOf(const ItemSlots& slots) {
     std::vector<int> kinds;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "item_slots.h"
 #include "savegame/party_model.h"
 #include "screen/cp437.h"
 #include "terminal/terminal_scripted.h"
@@ -68,21 +69,8 @@ ScriptedTerminal& tabsOn(ScriptedTerminal& t, int count) {
     return t;
 }
 
-ItemSlot weapon(int attribute, int kind, int special) {
-    ItemSlot slot;
-    slot.attribute = attribute;
-    slot.kind = kind;
-    slot.special = special;
-    return slot;
-}
-
-ItemSlot miscItem(int kind, int spell, int charges) {
-    ItemSlot slot;
-    slot.kind = kind;
-    slot.spell = spell;
-    slot.charges = charges;
-    return slot;
-}
+using test::miscItem;
+using test::weapon;
 
 // ----- weapons ---------------------------------------------------------------
 

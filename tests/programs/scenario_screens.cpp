@@ -27,6 +27,7 @@
 #include "shell/app.h"
 #include "shell/command_loop.h"
 #include "shell/file_commands.h"
+#include "terminal/key_decoder.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -137,6 +138,11 @@ void addStep(std::deque<Step>& steps, std::string_view arg) {
         Step checkpoint;
         checkpoint.checkpoint = arg.substr(1);
         steps.push_back(std::move(checkpoint));
+    } else if (arg.starts_with("paste:")) {
+        // As a terminal pastes it (bracketed paste), through the real key decoder.
+        const std::string bytes = "\x1b[200~" + std::string(arg.substr(6)) + "\x1b[201~";
+        for (const InputEvent& e : q4::KeyDecoder().feed(bytes, q4::KeyDecoder::Duration{0}))
+            steps.push_back(Step{e, {}});
     } else if (arg.starts_with("type:")) {
         for (char c : q4::toCp437(arg.substr(5)))
             steps.push_back(keyEvent(q4::typedKey(static_cast<std::uint8_t>(c))));

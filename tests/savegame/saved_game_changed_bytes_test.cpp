@@ -287,6 +287,34 @@ class LockHolder {
     int fd_;
 };
 
+// Whether another open file of the game could take the savers' lock now.
+bool lockIsFree(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    EXPECT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool taken = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    EXPECT_TRUE(taken || errno == EAGAIN || errno == EACCES) << errno;
+    ::close(fd);  // releases it again
+    return taken;
+}
+
+TEST(SavedGameChangedBytes, EveryWriteOfASaveHappensWhileItHoldsTheLock) {
+    OpenedGame g(65);
+    ASSERT_TRUE(g.game.ok());
+    g.model.gems[0] ^= 0xFF;
+    g.model.character(9).skills[1] ^= 0xFF;
+    int writesUnderTheLock = 0;
+    g.calls.beforeWrite = [&](int writeNumber) {
+        EXPECT_FALSE(lockIsFree(g.path)) << "write " << writeNumber << " came after the unlock";
+        ++writesUnderTheLock;
+    };
+    ASSERT_TRUE(g.save().ok());
+    EXPECT_EQ(writesUnderTheLock, 2);
+    EXPECT_TRUE(lockIsFree(g.path)) << "the save kept its lock";
+}
+
 TEST(SavedGameChangedBytes, ASaveWaitsForAnotherSaverAndThenSeesItsWrite) {
     OpenedGame g(64);
     ASSERT_TRUE(g.game.ok());

@@ -38,7 +38,8 @@ class ProbeCalls : public SystemCalls {
         return SystemCalls::open(path, flags, mode);
     }
     int openat(int folder, const char* path, int flags, mode_t mode) override {
-        if ((flags & O_PATH) == 0) opened.push_back(flags);
+        if ((flags & O_PATH) != 0) return SystemCalls::openat(folder, path, flags, mode);
+        opened.push_back(flags);
         if (denyOpening) {
             errno = EACCES;
             return -1;
@@ -305,6 +306,140 @@ TEST(SavedGameOpening, ALinkInASharedFolderIsFollowedOnlyWhenTheUserOrTheFolderO
             EXPECT_EQ(game.error().problem, FileProblem::untrustedLink) << c.what;
         }
     }
+}
+
+// Links anywhere on the path: one is followed, a second one anywhere on the
+// way is refused, and each is held to the shared-folder rule.
+struct PathLinkCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // name -> target, in the test dir
+    const char* open;                                        // relative to the test dir
+    std::optional<FileProblem> refused;                      // none: GAME.SAV in real/ opens
+    bool linksOfAnotherUser = false;
+};
+
+const PathLinkCase pathLinkCases[] = {
+    {"a folder link", {{"dirlink", "real"}}, "dirlink/GAME.SAV", std::nullopt},
+    {"a folder link with .. in its target",
+     {{"sub/up", "../real"}},
+     "sub/up/GAME.SAV",
+     std::nullopt},
+    {"a file link whose target runs through a folder link",
+     {{"dirlink", "real"}, {"L.SAV", "dirlink/GAME.SAV"}},
+     "L.SAV",
+     FileProblem::linkToLink},
+    {"a folder link, then a file link in it",
+     {{"dirlink", "real"}, {"real/L.SAV", "GAME.SAV"}},
+     "dirlink/L.SAV",
+     FileProblem::linkToLink},
+    {"a folder link to a folder link",
+     {{"first", "second"}, {"second", "real"}},
+     "first/GAME.SAV",
+     FileProblem::linkToLink},
+    {"a folder link to a missing folder",
+     {{"dirlink", "gone"}},
+     "dirlink/GAME.SAV",
+     FileProblem::danglingLink},
+    {"a folder link to a file",
+     {{"dirlink", "real/GAME.SAV"}},
+     "dirlink/GAME.SAV",
+     FileProblem::systemError},
+    {"another user's folder link in a shared folder",
+     {{"shared/evil", "../real"}},
+     "shared/evil/GAME.SAV",
+     FileProblem::untrustedLink,
+     true},
+};
+
+TEST(SavedGameOpening, OneLinkIsFollowedWhereverItIsOnThePathAndEachIsChecked) {
+    for (const PathLinkCase& c : pathLinkCases) {
+        test::TempDir dir;
+        for (const char* folder : {"real", "sub", "shared"}) mkdir(dir.file(folder).c_str(), 0755);
+        chmod(dir.file("shared").c_str(), 01777);
+        const std::string game = dir.file("real/GAME.SAV");
+        const std::vector<std::uint8_t> original = test::writeRandomGame(game, 11);
+        for (const auto& [name, target] : c.links) {
+            ASSERT_EQ(symlink(target, dir.file(name).c_str()), 0) << c.what;
+        }
+        ProbeCalls calls;
+        if (c.linksOfAnotherUser) calls.linkOwner = calls.geteuid() + 4242;
+
+        Result<SavedGame> opened = openSavedGame(dir.file(c.open), calls);
+        if (!c.refused) {
+            ASSERT_TRUE(opened.ok()) << c.what << ": " << opened.error().reason;
+            PartyModel model = opened.value().party();
+            for (auto& b : model.gold) b ^= 0xFF;
+            ASSERT_TRUE(saveSavedGame(opened.value(), model).ok()) << c.what;
+            EXPECT_EQ(test::differingOffsets(original, test::readFile(game)).size(), 4u) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(opened.ok()) << c.what << " was followed";
+        if (opened.ok()) continue;
+        EXPECT_EQ(opened.error().problem, *c.refused) << c.what << ": " << opened.error().reason;
+        EXPECT_TRUE(calls.opened.empty()) << c.what << ": the file was opened before the refusal";
+        EXPECT_EQ(test::readFile(game), original) << c.what;
+    }
+}
+
+// A name that turns into a link between its check and its open is refused,
+// not followed: the open itself must not follow a link.
+class SwapsInALinkBeforeOpening : public ProbeCalls {
+  public:
+    std::string linkName;  // replaced by a link to `linkTarget` before the file is opened
+    std::string linkTarget;
+    int openat(int folder, const char* path, int flags, mode_t mode) override {
+        if ((flags & O_PATH) == 0 && !linkName.empty()) {
+            const std::string swapped = linkName + ".new";
+            EXPECT_EQ(symlink(linkTarget.c_str(), swapped.c_str()), 0);
+            EXPECT_EQ(rename(swapped.c_str(), linkName.c_str()), 0);
+            linkName.clear();
+        }
+        return ProbeCalls::openat(folder, path, flags, mode);
+    }
+};
+
+TEST(SavedGameOpening, AFileSwappedForALinkAfterItsCheckIsRefused) {
+    test::TempDir dir;
+    const std::string game = dir.file("GAME.SAV");
+    const std::string other = dir.file("OTHER.SAV");
+    test::writeRandomGame(game, 12);
+    const std::vector<std::uint8_t> otherBytes = test::writeRandomGame(other, 13);
+    SwapsInALinkBeforeOpening calls;
+    calls.linkName = game;
+    calls.linkTarget = other;
+
+    Result<SavedGame> opened = openSavedGame(game, calls);
+    ASSERT_FALSE(opened.ok()) << "the link put in after the check was followed";
+    EXPECT_EQ(opened.error().problem, FileProblem::linkToLink);
+    EXPECT_NE(opened.error().reason.find("ersetzt"), std::string::npos) << opened.error().reason;
+    ASSERT_FALSE(calls.opened.empty());
+    for (int flags : calls.opened) EXPECT_TRUE(flags & O_NOFOLLOW);
+    EXPECT_EQ(test::readFile(other), otherBytes);
+}
+
+// readlinkat that fills the whole buffer: the target may go on beyond it, so
+// what came is not taken for the target, even when it names a file.
+class FillsTheLinkBuffer : public ProbeCalls {
+  public:
+    ssize_t readlinkat(int, const char*, char* buffer, std::size_t size) override {
+        const std::string name = "/GAME.SAV";
+        std::string filled(size - name.size(), '.');
+        for (std::size_t i = 1; i < filled.size(); i += 2) filled[i] = '/';
+        filled += name;  // "././././/GAME.SAV": a name of a real file, size bytes long
+        filled.copy(buffer, size);
+        return static_cast<ssize_t>(size);
+    }
+};
+
+TEST(SavedGameOpening, ALinkTargetThatFillsTheWholeBufferIsRefused) {
+    test::TempDir dir;
+    test::writeRandomGame(dir.file("GAME.SAV"), 14);
+    ASSERT_EQ(symlink("GAME.SAV", dir.file("LINK.SAV").c_str()), 0);
+    FillsTheLinkBuffer calls;
+    Result<SavedGame> opened = openSavedGame(dir.file("LINK.SAV"), calls);
+    ASSERT_FALSE(opened.ok()) << "a target cut off at the buffer's end was taken";
+    EXPECT_NE(opened.error().reason.find(systemErrorText(ENAMETOOLONG)), std::string::npos)
+        << opened.error().reason;
 }
 
 }  // namespace

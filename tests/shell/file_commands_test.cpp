@@ -158,6 +158,20 @@ TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUse
     EXPECT_EQ(saved[12000], 7) << "bytes outside the fields keep the other program's values";
 }
 
+TEST_F(FileCommandsTest, AnEnterTypedBeforeTheChangedFileQuestionAppearedDoesNotOverwrite) {
+    startApp();
+    std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));
+    ASSERT_TRUE(openIntoApp(*app_, path));
+    app_->party.character(1).attrFirst[0] = 31;
+    auto changed = readFile(writeGame("A.SAV", SavedGameBytes().name(1, "Alrik").at(12000, 7)));
+
+    terminal_.key(key::enter).pause().key(key::escape);  // Enter came before the question
+    saveCommand(*app_);
+    EXPECT_TRUE(someScreenShowed("verändert"));
+    EXPECT_EQ(readFile(path), changed);
+    EXPECT_EQ(terminal_.remaining(), 0u);
+}
+
 TEST_F(FileCommandsTest, OpeningReadsTheFileOnceAndASaveReadsItOnceAndAsksOnlyAfterAChange) {
     startAppWithCalls();
     std::string path = writeGame("A.SAV", SavedGameBytes().name(1, "Alrik"));

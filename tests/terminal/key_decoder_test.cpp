@@ -379,6 +379,21 @@ TEST(KeyDecoder, BracketedPasteIsOnePasteEventNeverKeys) {
               std::vector<InputEvent>{P("ä")});
 }
 
+TEST(KeyDecoder, APasteEndMarkerSplitAtAnyPositionEndsThePaste) {
+    const std::string end = "\x1b[201~";
+    for (std::size_t cut = 1; cut < end.size(); ++cut) {
+        for (std::size_t rest = cut + 1; rest <= end.size(); ++rest) {  // up to three reads
+            KeyDecoder d;
+            std::vector<InputEvent> got = d.feed("\x1b[200~ab" + end.substr(0, cut), 0ms);
+            for (InputEvent& e : d.feed(end.substr(cut, rest - cut), 1ms)) got.push_back(e);
+            for (InputEvent& e : d.feed(end.substr(rest) + "d", 1ms)) got.push_back(e);
+            EXPECT_EQ(got, (std::vector<InputEvent>{P("ab"), typed("d")}))
+                << "end marker cut after " << cut << " and " << rest << " bytes";
+            EXPECT_FALSE(d.sequencePending()) << cut << ", " << rest;
+        }
+    }
+}
+
 TEST(KeyDecoder, APasteWithoutItsEndMarkerEndsAfterASilence) {
     KeyDecoder d;
     EXPECT_TRUE(d.feed("\x1b[200~Windsor", 0ms).empty());

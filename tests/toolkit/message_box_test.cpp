@@ -97,5 +97,50 @@ TEST(MessageBox, LongLinesAreWrappedToFitTheScreen) {
     EXPECT_TRUE(found);
 }
 
+// A question that can overwrite data takes only what arrives once it is shown.
+TEST(MessageBox, AQuestionIgnoresWhatWasTypedBeforeItWasShown) {
+    struct Case {
+        const char* how;
+        test::Script script;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"Enter typed ahead, then Esc",
+         [](ScriptedTerminal& t) { t.key(key::enter).pause().key(key::escape); }, 0},
+        {"a hot key, a click and a paste typed ahead, then the second button",
+         [](ScriptedTerminal& t) {
+             t.type("j").click(14, 34).paste("x").pause().key(key::right).key(key::enter);
+         },
+         2},
+        {"nothing ahead: the first key answers", [](ScriptedTerminal& t) { t.pause().type("j"); },
+         1},
+    };
+    for (const Case& c : cases) {
+        ScriptedTerminal term;
+        Toolkit tk(term);
+        c.script(term);
+        EXPECT_EQ(tk.question(" Speichern ", question, yesNo), c.chosen) << c.how;
+        EXPECT_EQ(term.remaining(), 0u) << c.how;
+        ASSERT_GT(term.presentCount(), 0u) << c.how;
+        std::string firstScreen;
+        for (int row = 1; row <= Screen::rows; ++row) {
+            firstScreen += textOf(term.screens().front(), row, 1, Screen::cols);
+        }
+        EXPECT_NE(firstScreen.find("Trotzdem"), std::string::npos)
+            << c.how << ": not shown before the first key was read";
+    }
+
+    ScriptedTerminal term;  // a request to end the program typed ahead still ends it
+    Toolkit tk(term);
+    term.key(key::enter).quit();
+    EXPECT_EQ(tk.question(" Speichern ", question, yesNo), 0);
+    EXPECT_TRUE(tk.quitRequested());
+
+    ScriptedTerminal plain;  // a message box that only reports keeps keys typed ahead
+    Toolkit reports(plain);
+    plain.key(key::enter);
+    EXPECT_EQ(reports.messageBox(" Fehler ", question, {"  ^Ok  "}), 1);
+}
+
 }  // namespace
 }  // namespace q4

@@ -5,7 +5,8 @@ attributes, cursor) must be equal.
 
 A scenario names the saved game it starts with (given at start-up to the terminal
 program, picked through the file input of the page) and its steps: keys and mouse
-input ("Enter", "Alt+P", "type:25", "click:6,5", as weblib.press knows them) and checkpoints
+input ("Enter", "Alt+P", "type:25", "click:6,5", "paste:123", as weblib.Browser.send
+knows them) and checkpoints
 ("=name" alone, or ("=name", "text the screen must show")).
 """
 import json
@@ -55,6 +56,14 @@ SCENARIOS = [
         "Esc", ("=closed", "Person 1: Siegfried"),
         "Alt+D", "type:s", ("=saved", "Person 1: Siegfried"),
     ]),
+    Scenario("editing keys in a number field", DEMO, [
+        "Alt+P", "Enter", "Alt+E", "type:c", "Down", "Down",
+        "End", "Backspace", "type:8", ("=End, Backspace, typed", "Persönlichkeit            18  /  16"),
+        "Home", "Delete", "=Home, Delete",
+        "Right", "Insert", "type:1", "=Right, Insert, typed",
+        "Up", "type:300", "Enter", ("=Enter keeps it in range", "Intellekt                 255 /  11"),
+        "Esc", "=cancelled",
+    ]),
     Scenario("check list of skills", DEMO, [
         "Alt+P", "Enter", "Alt+E", "type:t", ("=Talente", "[ ] Diebstahl"),
         "Space", ("=marked", "[X] Diebstahl"),
@@ -77,6 +86,13 @@ SCENARIOS = [
         "type:st", ("=typed st", "Stahl"),
         "Down", ("=Down", "Gold"),
         "Home", "=Home", "End", "=End", "PgUp", "=PgUp",
+        "Esc", "=closed",
+    ]),
+    Scenario("pasting goes only into the focused field", DEMO, [
+        "paste:42", ("=ignored at the menu bar", "Quorvandel  IV"),
+        "Alt+P", "Enter", "Alt+E", "type:c", "paste:123", ("=pasted", "Kraft                    123  /  9"),
+        "Tab", "paste:7\n8", ("=line ends dropped", "Intellekt                78   /  11"),
+        "Alt+O", "Alt+E", "type:t", "Tab", "paste:tü", ("=never keys in a list", "[ ] Bergsteiger"),
         "Esc", "=closed",
     ]),
     Scenario("a file too short is refused", SHORT, [

@@ -46,11 +46,12 @@ def missing_browser():
 
 
 def chromium_path():
-    return os.environ.get("Q4_CHROMIUM") or shutil.which("chromium")
+    """Q4_CHROMIUM, else chromium on PATH; None when it cannot be run."""
+    return shutil.which(os.environ.get("Q4_CHROMIUM") or "chromium")
 
 
 def chromedriver_path():
-    return os.environ.get("Q4_CHROMEDRIVER") or shutil.which("chromedriver")
+    return shutil.which(os.environ.get("Q4_CHROMEDRIVER") or "chromedriver")
 
 
 # -- the local web server --------------------------------------------------------------
@@ -102,8 +103,9 @@ WHEEL_PIXELS = 40  # one step of the page's wheel
 
 def press(actions, step, screen):
     """Adds the input of one step (a key name, Alt+x, type:TEXT, click:R,C,
-    dblclick:R,C, wheel-up:R,C, wheel-down:R,C) to WebDriver actions; mouse steps
-    aim at the middle of that cell of the `screen` element."""
+    dblclick:R,C, wheel-up:R,C, wheel-down:R,C; paste:TEXT is Browser.paste's) to
+    WebDriver actions; mouse steps aim at the middle of that cell of the `screen`
+    element."""
     from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.keys import Keys
     mouse = MOUSE_STEP.match(step)
@@ -183,7 +185,8 @@ class Browser:
         self.download_directory = downloads or tmuxlib.work_directory("q4web-downloads-")
         self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.download_directory})
-        self.network = []  # every request seen (URL), in order
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": origin_of(site.url), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
     def close(self):
         if self not in _open_browsers:
@@ -211,13 +214,12 @@ class Browser:
             message = json.loads(entry["message"])["message"]
             if message.get("method") == "Network.requestWillBeSent":
                 urls.append(message["params"]["request"]["url"])
-        self.network += urls
         return urls
 
     # -- the page ---------------------------------------------------------------------
-    def load(self, query=""):
+    def load(self):
         """Loads the page afresh (a new program) and waits for its first screen."""
-        self.driver.get(self.site.url + query)
+        self.driver.get(self.site.url)
         self.wait_for_hook()
         self.idle()
         self.focus()
@@ -266,17 +268,27 @@ class Browser:
         screen = self.driver.find_element(By.ID, "screen")
         actions = ActionChains(self.driver)
         for step in steps:
-            if MOUSE_STEP.match(step):
-                # Chromium may deliver a wheel or click ahead of keys sent just
-                # before it (they take another path): the program first takes those.
+            if MOUSE_STEP.match(step) or step.startswith("paste:"):
+                # Chromium may deliver a wheel, a click or a paste ahead of keys sent
+                # just before it (they take other paths): the program first takes those.
                 actions.perform()
                 self.idle()
-                press(ActionChains(self.driver), step, screen).perform()
+                if step.startswith("paste:"):
+                    self.paste(step[6:])
+                else:
+                    press(ActionChains(self.driver), step, screen).perform()
                 self.idle()
                 actions = ActionChains(self.driver)
             else:
                 press(actions, step, screen)
         actions.perform()
+
+    def paste(self, text):
+        """Puts text on the clipboard and pastes it with Ctrl+V, as a user would."""
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        self.run_async("await navigator.clipboard.writeText(args[0]);", text)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
 
     def wait_for(self, needle, timeout=5.0):
         deadline = time.time() + timeout
@@ -294,10 +306,6 @@ class Browser:
         self.driver.find_element(By.ID, "open-file").send_keys(os.path.abspath(path))
         self.idle()
         self.focus()
-
-    def open_bytes(self, name, data):
-        self.run_async("await window.q4edit.test.openBytes(args[0], Uint8Array.from(atob(args[1]),"
-                       " c => c.charCodeAt(0)));", name, base64.b64encode(data).decode())
 
     def downloaded_file(self, name, timeout=5.0):
         """The bytes of a finished download (Chromium writes NAME.crdownload first)."""
@@ -344,11 +352,6 @@ class Browser:
             return base64(new Uint8Array(await file.arrayBuffer()));
         """, name)
         return base64.b64decode(data)
-
-    def screenshot(self, path):
-        """A PNG of the screen element alone."""
-        from selenium.webdriver.common.by import By
-        self.driver.find_element(By.ID, "screen").screenshot(path)
 
 
 def origin_of(url):

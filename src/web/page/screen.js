@@ -1,184 +1,179 @@
-'use strict';
 // Paints the 80 x 25 DOS screen: every cell a code page 437 glyph of the VGA
 // font (9 x 16 pixels, the ninth column repeating the eighth for the line
 // characters 0xC0-0xDF, so frames join without gaps) in the 16 VGA colours.
 // The picture is 720 x 400 pixels, scaled by the browser without smoothing;
 // the text cursor is an element over it that blinks.
 
-const Q4Screen = (() => {
-  const COLS = 80;
-  const ROWS = 25;
-  const CELL_W = 9;
-  const CELL_H = 16;
+export const COLS = 80;
+export const ROWS = 25;
+const CELL_W = 9;
+const CELL_H = 16;
 
-  // The VGA palette (6-bit DAC values scaled to 8 bits).
-  const VGA = [
-    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
-  ];
-  // The file dialog's greys: colours 6, 7, 8 and 15 at intensities 36, 45, 29
-  // and 59 of 63.
-  const GREYS = { 6: 36, 7: 45, 8: 29, 15: 59 };
+// The VGA palette (6-bit DAC values scaled to 8 bits).
+const VGA = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+// The file dialog's greys: colours 6, 7, 8 and 15 at intensities 36, 45, 29
+// and 59 of 63.
+const GREYS = { 6: 36, 7: 45, 8: 29, 15: 59 };
 
-  function palette(grey) {
-    return VGA.map((rgb, i) => {
-      if (grey && GREYS[i] !== undefined) {
-        const v = Math.round((GREYS[i] * 255) / 63);
-        return (v << 16) | (v << 8) | v;
-      }
-      return rgb;
-    });
+function palette(grey) {
+  return VGA.map((rgb, i) => {
+    if (grey && GREYS[i] !== undefined) {
+      const v = Math.round((GREYS[i] * 255) / 63);
+      return (v << 16) | (v << 8) | v;
+    }
+    return rgb;
+  });
+}
+
+// ImageData is RGBA in memory: a little-endian Uint32 holds ABGR.
+function asPixel(rgb) {
+  return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)) >>> 0;
+}
+
+export class ScreenPainter {
+  // canvas: the <canvas>; cursor: the element drawn as the cursor;
+  // glyphs: 256 x 16 bytes, one byte a glyph row, high bit leftmost.
+  constructor(canvas, cursor, glyphs) {
+    this.canvas = canvas;
+    this.cursorElement = cursor;
+    this.glyphs = glyphs;
+    canvas.width = COLS * CELL_W;
+    canvas.height = ROWS * CELL_H;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.image = this.context.createImageData(canvas.width, canvas.height);
+    this.pixels = new Uint32Array(this.image.data.buffer);
+    this.bytes = new Uint8Array(COLS * ROWS).fill(0x20);
+    this.attrs = new Uint8Array(COLS * ROWS).fill(0x07);
+    this.cursor = { row: 1, col: 1, visible: false };
+    this.grey = false;
+    this.colours = palette(false).map(asPixel);
+    this.dirty = new Set();
+    this.frame = 0;
+    this.listeners = [];
+    this.invalidateAll();
   }
 
-  // ImageData is RGBA in memory: a little-endian Uint32 holds ABGR.
-  function asPixel(rgb) {
-    return (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)) >>> 0;
+  // cells: entries of (index << 16 | character << 8 | attribute).
+  update(cells, row, col, visible) {
+    for (const packed of cells) {
+      const index = packed >>> 16;
+      this.bytes[index] = (packed >>> 8) & 0xff;
+      this.attrs[index] = packed & 0xff;
+      this.dirty.add(index);
+    }
+    this.cursor = { row, col, visible };
+    this.schedule();
   }
 
-  class Screen {
-    // canvas: the <canvas>; cursor: the element drawn as the cursor;
-    // glyphs: 256 x 16 bytes, one byte a glyph row, high bit leftmost.
-    constructor(canvas, cursor, glyphs) {
-      this.canvas = canvas;
-      this.cursorElement = cursor;
-      this.glyphs = glyphs;
-      canvas.width = COLS * CELL_W;
-      canvas.height = ROWS * CELL_H;
-      this.context = canvas.getContext('2d', { alpha: false });
-      this.image = this.context.createImageData(canvas.width, canvas.height);
-      this.pixels = new Uint32Array(this.image.data.buffer);
-      this.bytes = new Uint8Array(COLS * ROWS).fill(0x20);
-      this.attrs = new Uint8Array(COLS * ROWS).fill(0x07);
-      this.cursor = { row: 1, col: 1, visible: false };
-      this.grey = false;
-      this.colours = palette(false).map(asPixel);
-      this.dirty = new Set();
-      this.frame = 0;
-      this.listeners = [];
-      this.invalidateAll();
-    }
+  setGrey(on) {
+    if (on === this.grey) return;
+    this.grey = on;
+    this.colours = palette(on).map(asPixel);
+    this.invalidateAll();
+  }
 
-    // cells: entries of (index << 16 | character << 8 | attribute).
-    update(cells, row, col, visible) {
-      for (const packed of cells) {
-        const index = packed >>> 16;
-        this.bytes[index] = (packed >>> 8) & 0xff;
-        this.attrs[index] = packed & 0xff;
-        this.dirty.add(index);
+  clear() {
+    this.bytes.fill(0x20);
+    this.attrs.fill(0x07);
+    this.cursor = { row: 1, col: 1, visible: false };
+    this.invalidateAll();
+  }
+
+  invalidateAll() {
+    for (let i = 0; i < COLS * ROWS; ++i) this.dirty.add(i);
+    this.schedule();
+  }
+
+  // Called after each paint with the screen as painted.
+  onPaint(listener) {
+    this.listeners.push(listener);
+  }
+
+  schedule() {
+    if (this.frame) return;
+    this.frame = requestAnimationFrame(() => this.paint());
+  }
+
+  paint() {
+    this.frame = 0;
+    if (this.dirty.size) {
+      let top = ROWS;
+      let bottom = -1;
+      for (const index of this.dirty) {
+        const row = (index / COLS) | 0;
+        this.paintCell(index, row, index - row * COLS);
+        if (row < top) top = row;
+        if (row > bottom) bottom = row;
       }
-      this.cursor = { row, col, visible };
-      this.schedule();
+      this.dirty.clear();
+      this.context.putImageData(this.image, 0, 0, 0, top * CELL_H, COLS * CELL_W,
+        (bottom - top + 1) * CELL_H);
     }
+    this.placeCursor();
+    for (const listener of this.listeners) listener(this);
+  }
 
-    setGrey(on) {
-      if (on === this.grey) return;
-      this.grey = on;
-      this.colours = palette(on).map(asPixel);
-      this.invalidateAll();
-    }
-
-    clear() {
-      this.bytes.fill(0x20);
-      this.attrs.fill(0x07);
-      this.cursor = { row: 1, col: 1, visible: false };
-      this.invalidateAll();
-    }
-
-    invalidateAll() {
-      for (let i = 0; i < COLS * ROWS; ++i) this.dirty.add(i);
-      this.schedule();
-    }
-
-    // Called after each paint with the screen as painted.
-    onPaint(listener) {
-      this.listeners.push(listener);
-    }
-
-    schedule() {
-      if (this.frame) return;
-      this.frame = requestAnimationFrame(() => this.paint());
-    }
-
-    paint() {
-      this.frame = 0;
-      if (this.dirty.size) {
-        let top = ROWS;
-        let bottom = -1;
-        for (const index of this.dirty) {
-          const row = (index / COLS) | 0;
-          this.paintCell(index, row, index - row * COLS);
-          if (row < top) top = row;
-          if (row > bottom) bottom = row;
-        }
-        this.dirty.clear();
-        this.context.putImageData(this.image, 0, 0, 0, top * CELL_H, COLS * CELL_W,
-          (bottom - top + 1) * CELL_H);
-      }
-      this.placeCursor();
-      for (const listener of this.listeners) listener(this);
-    }
-
-    paintCell(index, row, col) {
-      const ch = this.bytes[index];
-      const attr = this.attrs[index];
-      const fg = this.colours[attr & 0x0f];
-      const bg = this.colours[attr >> 4]; // a bright background is bright, never blinking
-      const lineChar = ch >= 0xc0 && ch <= 0xdf;
-      const width = COLS * CELL_W;
-      let p = row * CELL_H * width + col * CELL_W;
-      for (let y = 0; y < CELL_H; ++y, p += width) {
-        const bits = this.glyphs[ch * CELL_H + y];
-        for (let x = 0; x < 8; ++x) this.pixels[p + x] = bits & (0x80 >> x) ? fg : bg;
-        this.pixels[p + 8] = lineChar && bits & 1 ? fg : bg;
-      }
-    }
-
-    // The DOS cursor: two scan lines at the foot of the cell, in the cell's
-    // foreground colour.
-    placeCursor() {
-      const { row, col, visible } = this.cursor;
-      const style = this.cursorElement.style;
-      style.display = visible ? 'block' : 'none';
-      if (!visible) {
-        this.cursorPlace = null;
-        return;
-      }
-      const index = (row - 1) * COLS + (col - 1);
-      const rgb = palette(this.grey)[this.attrs[index] & 0x0f];
-      style.left = `${((col - 1) * 100) / COLS}%`;
-      style.top = `${(((row - 1) * CELL_H + 14) * 100) / (ROWS * CELL_H)}%`;
-      style.width = `${100 / COLS}%`;
-      style.height = `${(2 * 100) / (ROWS * CELL_H)}%`;
-      style.background = `#${rgb.toString(16).padStart(6, '0')}`;
-      // Moving restarts the blink, so the cursor is seen where it went.
-      const place = `${row},${col}`;
-      if (place === this.cursorPlace) return;
-      this.cursorPlace = place;
-      this.cursorElement.classList.remove('blink');
-      void this.cursorElement.offsetWidth;
-      this.cursorElement.classList.add('blink');
-    }
-
-    // The cell under a point of the canvas (client coordinates), from 1.
-    cellAt(clientX, clientY) {
-      const box = this.canvas.getBoundingClientRect();
-      const col = Math.floor(((clientX - box.left) / box.width) * COLS) + 1;
-      const row = Math.floor(((clientY - box.top) / box.height) * ROWS) + 1;
-      return {
-        row: Math.min(Math.max(row, 1), ROWS),
-        col: Math.min(Math.max(col, 1), COLS),
-      };
+  paintCell(index, row, col) {
+    const ch = this.bytes[index];
+    const attr = this.attrs[index];
+    const fg = this.colours[attr & 0x0f];
+    const bg = this.colours[attr >> 4]; // a bright background is bright, never blinking
+    const lineChar = ch >= 0xc0 && ch <= 0xdf;
+    const width = COLS * CELL_W;
+    let p = row * CELL_H * width + col * CELL_W;
+    for (let y = 0; y < CELL_H; ++y, p += width) {
+      const bits = this.glyphs[ch * CELL_H + y];
+      for (let x = 0; x < 8; ++x) this.pixels[p + x] = bits & (0x80 >> x) ? fg : bg;
+      this.pixels[p + 8] = lineChar && bits & 1 ? fg : bg;
     }
   }
 
-  // The glyphs of a PSF (version 1) font of 256 glyphs, 8 pixels wide.
-  function glyphsOfPsf(buffer) {
-    const bytes = new Uint8Array(buffer);
-    if (bytes[0] !== 0x36 || bytes[1] !== 0x04 || bytes[3] !== CELL_H) {
-      throw new Error('Die Schrift ist keine 8 × 16-PSF-Schrift');
+  // The DOS cursor: two scan lines at the foot of the cell, in the cell's
+  // foreground colour.
+  placeCursor() {
+    const { row, col, visible } = this.cursor;
+    const style = this.cursorElement.style;
+    style.display = visible ? 'block' : 'none';
+    if (!visible) {
+      this.cursorPlace = null;
+      return;
     }
-    return bytes.subarray(4, 4 + 256 * CELL_H);
+    const index = (row - 1) * COLS + (col - 1);
+    const rgb = palette(this.grey)[this.attrs[index] & 0x0f];
+    style.left = `${((col - 1) * 100) / COLS}%`;
+    style.top = `${(((row - 1) * CELL_H + 14) * 100) / (ROWS * CELL_H)}%`;
+    style.width = `${100 / COLS}%`;
+    style.height = `${(2 * 100) / (ROWS * CELL_H)}%`;
+    style.background = `#${rgb.toString(16).padStart(6, '0')}`;
+    // Moving restarts the blink, so the cursor is seen where it went.
+    const place = `${row},${col}`;
+    if (place === this.cursorPlace) return;
+    this.cursorPlace = place;
+    this.cursorElement.classList.remove('blink');
+    void this.cursorElement.offsetWidth;
+    this.cursorElement.classList.add('blink');
   }
 
-  return { Screen, glyphsOfPsf, COLS, ROWS };
-})();
+  // The cell under a point of the canvas (client coordinates), from 1.
+  cellAt(clientX, clientY) {
+    const box = this.canvas.getBoundingClientRect();
+    const col = Math.floor(((clientX - box.left) / box.width) * COLS) + 1;
+    const row = Math.floor(((clientY - box.top) / box.height) * ROWS) + 1;
+    return {
+      row: Math.min(Math.max(row, 1), ROWS),
+      col: Math.min(Math.max(col, 1), COLS),
+    };
+  }
+}
+
+// The glyphs of a PSF (version 1) font of 256 glyphs, 8 pixels wide.
+export function glyphsOfPsf(buffer) {
+  const bytes = new Uint8Array(buffer);
+  if (bytes[0] !== 0x36 || bytes[1] !== 0x04 || bytes[3] !== CELL_H) {
+    throw new Error('Die Schrift ist keine 8 × 16-PSF-Schrift');
+  }
+  return bytes.subarray(4, 4 + 256 * CELL_H);
+}
