@@ -245,7 +245,7 @@ def test_beenden_ends_and_the_page_starts_again():
     ended = b.driver.find_element(By.ID, "ended")
     assert ended.is_displayed() and "beendet" in ended.text, "the page does not say it ended"
     b.driver.find_element(By.ID, "restart").click()
-    b.wait_for_hook()
+    b.wait_for_program()
     text = b.wait_for("Keine Datei geöffnet")
     assert text.startswith("Quorvandel  IV"), text
     assert not ended.is_displayed(), "the notice stays after the new start"

@@ -70,11 +70,7 @@ const q4page = {
     unsaved = on;
   },
   ended() {
-    ended = true;
-    unsaved = false;
-    $('ended').hidden = false;
-    $('restart').focus();
-    queue.end();
+    showEnded('q4edit wurde beendet.');
   },
   // A save has written `ranges` ([offset, length, ...]) into the file's copy:
   // into the picked folder's file they go; a file given on its own is offered
@@ -92,6 +88,17 @@ const q4page = {
   mirrorDirectory: (directory) => folders.mirrorDirectory(directory),
   mirrorEntry: (path) => folders.mirrorEntry(path),
 };
+
+// "Beenden", or the program stopped by a fault of its own: the page says so
+// and offers a fresh start.
+function showEnded(text) {
+  ended = true;
+  unsaved = false;
+  $('ended-text').textContent = text;
+  $('ended').hidden = false;
+  $('restart').focus();
+  queue.end();
+}
 
 let audio = null;
 function bell() {
@@ -275,6 +282,8 @@ async function start() {
     wasmBinary,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
+    onAbort: (what) => showEnded(`q4edit ist mit einem Fehler stehen geblieben (${what}); ` +
+      'nicht Gespeichertes ist verloren.'),
   };
   // "Datei / Öffnen" starts in the folder of the given files, or in the
   // picked folder: never among the module's own folders (/dev, /proc).
