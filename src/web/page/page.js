@@ -186,7 +186,15 @@ async function openBytes(name, bytes) {
 }
 
 async function openFile(file) {
-  await openBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    // too large for the page's memory, or gone meanwhile: the loader never sees it
+    say(`Die Datei „${file.name}“ kann nicht gelesen werden: ${e.message}`);
+    return;
+  }
+  await openBytes(file.name, bytes);
 }
 
 // The folder's saved games are listed by the DOS file dialog, and saving
