@@ -125,18 +125,22 @@ function keyCode(key, code, modifiers) {
 }
 
 // ----- the screen as text ------------------------------------------------------
+// Before the program has presented anything: a blank screen.
 function screenText() {
   const rows = [];
   const bytes = [];
   const attrs = [];
   for (let r = 0; r < ROWS; ++r) {
     const start = r * COLS;
-    const rowBytes = Array.from(screen.bytes.subarray(start, start + COLS));
+    const rowBytes = screen
+      ? Array.from(screen.bytes.subarray(start, start + COLS)) : new Array(COLS).fill(0x20);
     bytes.push(rowBytes);
-    attrs.push(Array.from(screen.attrs.subarray(start, start + COLS)));
-    rows.push(String.fromCodePoint(...rowBytes.map((b) => unicodeOf[b])));
+    attrs.push(screen
+      ? Array.from(screen.attrs.subarray(start, start + COLS)) : new Array(COLS).fill(0x07));
+    rows.push(String.fromCodePoint(...rowBytes.map((b) => (unicodeOf ? unicodeOf[b] : b))));
   }
-  return { rows, bytes, attrs, cursor: { ...screen.cursor } };
+  const cursor = screen ? { ...screen.cursor } : { row: 1, col: 1, visible: false };
+  return { rows, bytes, attrs, cursor };
 }
 
 // The rows for assistive technology; the status line is announced.
@@ -182,7 +186,15 @@ async function openBytes(name, bytes) {
 }
 
 async function openFile(file) {
-  await openBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    // too large for the page's memory, or gone meanwhile: the loader never sees it
+    say(`Die Datei „${file.name}“ kann nicht gelesen werden: ${e.message}`);
+    return;
+  }
+  await openBytes(file.name, bytes);
 }
 
 // The folder's saved games are listed by the DOS file dialog, and saving
