@@ -24,13 +24,38 @@ LOADS = 10
 DOWNS = 50
 FRAME_MS = 1000 / 60
 
-# The first full screen: the program waits for input with its menu bar drawn, at
-# the animation frame that paints it. Milliseconds since navigation began, noted by
-# a script that runs in every new document before the page's own, so that no
-# WebDriver round trip is counted.
+# The first full screen: the first animation frame at which the program's screen
+# holds its menu bar, the frame that paints it (the program presents only once it
+# waits for input). Milliseconds since navigation began, noted by a script that runs
+# in every new document before the page's own, so that no WebDriver round trip is
+# counted.
 _WATCH_FIRST_SCREEN = """
     (() => {
-        const drawn = () => window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+        const drawn = () => {
+            try {  // the hook may be there before the program has started
+                return window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+            } catch (e) {
+                return false;
+            }
+        };
+        requestAnimationFrame(function check() {
+            if (window.q4edit && window.q4edit.test && drawn())
+                window.benchFirstScreen = performance.now();
+            else
+                requestAnimationFrame(check);
+        });
+    })();
+"""
+_FIRST_SCREEN = """
+    (() => {
+        // The hook may be there before the program has started: ask again each frame.
+        const drawn = () => {
+            try {
+                return window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+            } catch (e) {
+                return false;
+            }
+        };
         const watch = () => {
             if (!(window.q4edit && window.q4edit.test)) return setTimeout(watch, 1);
             window.q4edit.test.idle().then(() => requestAnimationFrame(function check() {
@@ -96,7 +121,7 @@ def navigation(b):
     times = []
     for _ in range(LOADS):
         b.driver.get(b.site.url)
-        b.wait_for_hook()
+        b.wait_for_program()
         times.append(b.run_async(_FIRST_SCREEN))
     b.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", watcher)
     return times

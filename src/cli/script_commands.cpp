@@ -57,7 +57,10 @@ std::string checkOneStandardInput(const Invocation& invocation) {
     return "";
 }
 
-std::string checkExitCode(const Invocation& invocation) {
+// import and set write the saved game back: it must be a file.
+std::string checkWriting(const Invocation& invocation) {
+    if (invocation.arguments[0] == "-")
+        return "der Spielstand muss eine Datei sein, nicht die Standardeingabe (-)";
     return invocation.exitCode && !invocation.dryRun ? "--exit-code gilt nur mit --dry-run" : "";
 }
 
@@ -85,11 +88,11 @@ constexpr std::array<ScriptCommand, 6> commands = {{
     {"import", "import DATEI [DOKUMENT] [--dry-run] [--lenient]",
      "wendet ein JSON-Dokument (Datei oder, ohne DOKUMENT oder mit -, die\n"
      "Standardeingabe) auf DATEI an; bei einem Fehler wird nichts gespeichert",
-     importOptions, 1, 2, "eine Datei", checkExitCode, importCommand, exit_status::notWritten},
+     importOptions, 1, 2, "eine Datei", checkWriting, importCommand, exit_status::notWritten},
     {"set", "set DATEI ZEIGER=WERT... [--dry-run]",
      "setzt Felder über ihre Adresse (/partei/gold=5000,\n"
      "/personen/1/waffen/0/art=Dolch); alle oder keine, wie import",
-     setOptions, 2, -1, "eine Datei und mindestens eine Zuweisung ZEIGER=WERT", checkExitCode,
+     setOptions, 2, -1, "eine Datei und mindestens eine Zuweisung ZEIGER=WERT", checkWriting,
      [](const Invocation& invocation, Output& output) { return setCommand(invocation, output); },
      exit_status::notWritten},
     {"diff", "diff DATEI1 DATEI2 [--json]",

@@ -1,21 +1,32 @@
 #include "platform/script_io.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 namespace q4 {
 
+bool localeNamesUtf8(std::string_view locale) {
+    const std::size_t dot = locale.find('.');
+    std::string_view codeset = dot == std::string_view::npos ? locale : locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string folded;  // "UTF-8", "utf8", "Utf-8" alike
+    for (const char c : codeset) {
+        if (c != '-') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return folded == "utf8";
+}
+
 bool environmentUsesUtf8() {
-    if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return localeNamesUtf8(value);
+    }
+    return false;
 }
 
 Result<std::string> readWholeText(const std::string& path, std::size_t limit) {

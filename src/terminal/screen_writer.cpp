@@ -125,7 +125,10 @@ ScreenWriter::Pen ScreenWriter::pen(const Drawn& d) const {
 
 // The same bytes in the same pen, whatever the character codes were.
 bool ScreenWriter::looksAlike(const Drawn& a, const Drawn& b) const {
-    return a.valid && b.valid && glyph(a) == glyph(b) && samePen(pen(a), pen(b));
+    if (!a.valid || !b.valid) return false;
+    // The same cell is alike without working out glyph and pen: most cells of an update.
+    if (a.ch == b.ch && a.attr == b.attr && a.greyPalette == b.greyPalette) return true;
+    return glyph(a) == glyph(b) && samePen(pen(a), pen(b));
 }
 
 bool ScreenWriter::samePen(const Pen& a, const Pen& b) const {

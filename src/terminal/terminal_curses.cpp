@@ -4,12 +4,10 @@
 // entry, the modes are set through TerminalIo, and the cells go out through
 // ScreenWriter, which keeps pen and cursor between updates. No curses screen or
 // window is made: they would cost memory for a window of any size and draw nothing.
-#include <langinfo.h>
 #include <term.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -17,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/script_io.h"
 #include "platform/terminal_io.h"
 #include "terminal/colour_map.h"
 #include "terminal/cursor_report.h"
@@ -79,12 +78,6 @@ std::string capability(const char* name) {
 
 bool flag(const char* name) {
     return tigetflag(name) > 0;
-}
-
-bool localeIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 std::function<std::string(int)> withOneNumber(const char* name) {
@@ -237,8 +230,7 @@ struct CursesTerminal::Impl {
 };
 
 CursesTerminal::Impl::Impl() {
-    std::setlocale(LC_CTYPE, "");  // only the character set is used: UTF-8 or not
-    utf8 = localeIsUtf8();
+    utf8 = environmentUsesUtf8();
     if (!io.isTerminal()) {
         throw std::runtime_error("Die Standardein- und -ausgabe sind kein Terminal.");
     }
