@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -184,7 +185,7 @@ class Importer {
 
     // The value of one element from the keys that propose one: those that
     // propose the value the file holds change nothing; the others must agree.
-    void settle(const Field& field, int slot, int element, const std::vector<Proposal>& proposals) {
+    void settle(const Field& field, int slot, int element, std::span<const Proposal> proposals) {
         const std::int64_t current = fieldValue(original_, field, slot, element);
         const Proposal* change = nullptr;
         for (const Proposal& proposal : proposals) {
@@ -225,7 +226,8 @@ class Importer {
         }
         const std::int64_t current = fieldValue(original_, field, slot, 0);
         if (auto proposed = number(value, path, current, field.range)) {
-            settle(field, slot, 0, {{path, *proposed}});
+            const Proposal only{path, *proposed};
+            settle(field, slot, 0, {&only, 1});
         }
     }
 
@@ -244,7 +246,8 @@ class Importer {
             }
             const std::int64_t current = fieldValue(original_, field, slot, index);
             if (auto proposed = number(element, at, current, field.range)) {
-                settle(field, slot, index, {{at, *proposed}});
+                const Proposal only{at, *proposed};
+                settle(field, slot, index, {&only, 1});
             }
         }
     }
@@ -373,6 +376,10 @@ class Importer {
         // null: no name, i.e. nothing, unless the code there has no name either.
         if (value.is_null()) return codeName(field.names, current).empty() ? current : 0;
         const std::string& text = value.get_ref<const std::string&>();
+        // The name of the code the file holds, spelled as export writes it,
+        // settles the code without a search through the table.
+        const std::string& held = codeName(field.names, current);
+        if (!held.empty() && held == text) return current;
         const std::vector<int> found = codesNamed(field.names, text);
         if (found.empty()) {
             problem(ProblemKind::unknownName, path,
