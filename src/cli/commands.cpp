@@ -176,10 +176,13 @@ class Application {
         if (!problems.empty()) return refuse(output_, what, file_, problems);
         if (options_.dryRun) {
             const std::vector<FieldChange> changes = fieldChanges(model_, changed);
+            // Only known fields would be written: no other byte, and the size stays.
+            OtherBytes others;
+            others.beforeSize = others.afterSize = game_->size();
             if (options_.json) {
-                output_.out += jsonText(differencesJson(changes, OtherBytes{})) + "\n";
+                output_.out += jsonText(differencesJson(changes, others)) + "\n";
             } else {
-                output_.out += forTerminal(differencesText(changes, OtherBytes{}), output_.charset);
+                output_.out += forTerminal(differencesText(changes, others), output_.charset);
             }
             return options_.exitCode && !changes.empty() ? exit_status::wouldChange
                                                          : exit_status::done;

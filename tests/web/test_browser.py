@@ -245,12 +245,50 @@ def test_beenden_ends_and_the_page_starts_again():
     ended = b.driver.find_element(By.ID, "ended")
     assert ended.is_displayed() and "beendet" in ended.text, "the page does not say it ended"
     b.driver.find_element(By.ID, "restart").click()
-    b.wait_for_hook()
+    b.wait_for_program()
     text = b.wait_for("Keine Datei geöffnet")
     assert text.startswith("Quorvandel  IV"), text
     assert not ended.is_displayed(), "the notice stays after the new start"
     b.send("Alt+D")
     b.wait_for("Beenden")  # the new program takes keys
+
+
+# (window width, height, device pixel ratio)
+WINDOWS = [(1024, 768, 1), (1600, 900, 1), (600, 1000, 1), (1280, 800, 2), (1000, 700, 1.25)]
+
+
+def test_screen_fits_the_window_and_keeps_its_proportions():
+    b = browser()
+    b.load()
+    problems = []
+    try:
+        for width, height, ratio in WINDOWS:
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+            # A resize is handled before the next frames are painted.
+            b.run_async("for (let i = 0; i < 2; i++) await new Promise(r => requestAnimationFrame(r));")
+            box = b.driver.execute_script("""
+                const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+                const stage = document.getElementById('stage').getBoundingClientRect();
+                return {w: r.width, h: r.height, left: r.left, top: r.top, right: r.right,
+                        bottom: r.bottom, stageW: stage.width, stageH: stage.height,
+                        aspect: canvas.width / canvas.height, dpr: devicePixelRatio,
+                        innerW: innerWidth, innerH: innerHeight};""")
+            where = "%dx%d at %g:" % (width, height, ratio)
+            if abs(box["w"] / box["h"] - box["aspect"]) > 0.02:
+                problems.append("%s %gx%g does not keep the screen's proportions" % (where, box["w"], box["h"]))
+            if box["left"] < 0 or box["top"] < 0 or box["right"] > box["innerW"] + 0.5 \
+                    or box["bottom"] > box["innerH"] + 0.5:
+                problems.append("%s the screen reaches out of the window: %s" % (where, box))
+            if box["w"] < box["stageW"] - 2 and box["h"] < box["stageH"] - 2:
+                problems.append("%s the screen does not fill its room: %s" % (where, box))
+            for side in ("w", "h"):  # whole device pixels keep the edges sharp
+                device = box[side] * box["dpr"]
+                if abs(device - round(device)) > 0.02:
+                    problems.append("%s %s is %g device pixels" % (where, side, device))
+    finally:
+        b.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    assert not problems, "\n".join(problems)
 
 
 TESTS = [
@@ -262,6 +300,7 @@ TESTS = [
     test_nothing_is_sent_after_the_page_has_loaded,
     test_leaving_asks_only_while_an_edit_is_unsaved,
     test_beenden_ends_and_the_page_starts_again,
+    test_screen_fits_the_window_and_keeps_its_proportions,
 ]
 
 if __name__ == "__main__":

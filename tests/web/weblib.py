@@ -220,17 +220,21 @@ class Browser:
     def load(self):
         """Loads the page afresh (a new program) and waits for its first screen."""
         self.driver.get(self.site.url)
-        self.wait_for_hook()
+        self.wait_for_program()
         self.idle()
         self.focus()
 
-    def wait_for_hook(self, timeout=20.0):
+    def wait_for_program(self, timeout=20.0):
+        """Waits until the page's hook shows the program's menu bar: the program runs
+        (the hook may be there before the program has started)."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            if self.driver.execute_script("return !!(window.q4edit && window.q4edit.test)"):
+            if self.driver.execute_script("""
+                    try { return window.q4edit.test.screen().rows[0].startsWith('Quorvandel'); }
+                    catch (e) { return false; }"""):
                 return
             time.sleep(0.02)
-        raise AssertionError("the page never offered window.q4edit.test")
+        raise AssertionError("the page's program never showed its menu bar")
 
     def run_async(self, body, *args):
         """Runs JavaScript `body` (an async function body, arguments as `args`) and

@@ -70,11 +70,7 @@ const q4page = {
     unsaved = on;
   },
   ended() {
-    ended = true;
-    unsaved = false;
-    $('ended').hidden = false;
-    $('restart').focus();
-    queue.end();
+    showEnded('q4edit wurde beendet.');
   },
   // A save has written `ranges` ([offset, length, ...]) into the file's copy:
   // into the picked folder's file they go; a file given on its own is offered
@@ -92,6 +88,17 @@ const q4page = {
   mirrorDirectory: (directory) => folders.mirrorDirectory(directory),
   mirrorEntry: (path) => folders.mirrorEntry(path),
 };
+
+// "Beenden", or the program stopped by a fault of its own: the page says so
+// and offers a fresh start.
+function showEnded(text) {
+  ended = true;
+  unsaved = false;
+  $('ended-text').textContent = text;
+  $('ended').hidden = false;
+  $('restart').focus();
+  queue.end();
+}
 
 let audio = null;
 function bell() {
@@ -118,18 +125,22 @@ function keyCode(key, code, modifiers) {
 }
 
 // ----- the screen as text ------------------------------------------------------
+// Before the program has presented anything: a blank screen.
 function screenText() {
   const rows = [];
   const bytes = [];
   const attrs = [];
   for (let r = 0; r < ROWS; ++r) {
     const start = r * COLS;
-    const rowBytes = Array.from(screen.bytes.subarray(start, start + COLS));
+    const rowBytes = screen
+      ? Array.from(screen.bytes.subarray(start, start + COLS)) : new Array(COLS).fill(0x20);
     bytes.push(rowBytes);
-    attrs.push(Array.from(screen.attrs.subarray(start, start + COLS)));
-    rows.push(String.fromCodePoint(...rowBytes.map((b) => unicodeOf[b])));
+    attrs.push(screen
+      ? Array.from(screen.attrs.subarray(start, start + COLS)) : new Array(COLS).fill(0x07));
+    rows.push(String.fromCodePoint(...rowBytes.map((b) => (unicodeOf ? unicodeOf[b] : b))));
   }
-  return { rows, bytes, attrs, cursor: { ...screen.cursor } };
+  const cursor = screen ? { ...screen.cursor } : { row: 1, col: 1, visible: false };
+  return { rows, bytes, attrs, cursor };
 }
 
 // The rows for assistive technology; the status line is announced.
@@ -175,7 +186,15 @@ async function openBytes(name, bytes) {
 }
 
 async function openFile(file) {
-  await openBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    // too large for the page's memory, or gone meanwhile: the loader never sees it
+    say(`Die Datei „${file.name}“ kann nicht gelesen werden: ${e.message}`);
+    return;
+  }
+  await openBytes(file.name, bytes);
 }
 
 // The folder's saved games are listed by the DOS file dialog, and saving
@@ -275,6 +294,8 @@ async function start() {
     wasmBinary,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
+    onAbort: (what) => showEnded(`q4edit ist mit einem Fehler stehen geblieben (${what}); ` +
+      'nicht Gespeichertes ist verloren.'),
   };
   // "Datei / Öffnen" starts in the folder of the given files, or in the
   // picked folder: never among the module's own folders (/dev, /proc).
