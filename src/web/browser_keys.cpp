@@ -59,8 +59,10 @@ std::uint8_t letterOfPlace(std::string_view code) {
 
 KeyCode browserKey(std::string_view key, std::string_view code, int modifiers) {
     const bool altGraph = (modifiers & modifier::altGraph) != 0;
-    // Ctrl combinations keep their meaning in the browser (copy, paste, tabs);
-    // AltGr arrives as Ctrl+Alt on some systems and types a character.
+    // Ctrl combinations keep their meaning in the browser (copy, paste, tabs),
+    // and so do Cmd's on a Mac; AltGr arrives as Ctrl+Alt on some systems and
+    // types a character.
+    if (modifiers & modifier::meta) return 0;
     if ((modifiers & modifier::ctrl) && !altGraph) return 0;
     for (const NamedKey& named : namedKeys) {
         if (named.name != key) continue;

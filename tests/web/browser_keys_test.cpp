@@ -21,6 +21,7 @@ constexpr int shift = modifier::shift;
 constexpr int ctrl = modifier::ctrl;
 constexpr int alt = modifier::alt;
 constexpr int altGr = modifier::ctrl | modifier::alt | modifier::altGraph;
+constexpr int meta = modifier::meta;
 
 TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
     const KeyCase cases[] = {
@@ -65,6 +66,10 @@ TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
         // The browser's own: copy, paste, tabs, and what types nothing here.
         {"c", ctrl, 0},
         {"v", ctrl, 0},
+        {"v", meta, 0, "KeyV"},  // Cmd+V, Cmd+C, Cmd+L on a Mac: the browser's
+        {"c", meta, 0, "KeyC"},
+        {"d", meta, 0, "KeyD"},
+        {"Tab", meta, 0},
         {"Tab", ctrl, 0},
         {"Shift", shift, 0},
         {"Alt", alt, 0},

@@ -18,7 +18,8 @@ function modifiersOf(event) {
     (event.shiftKey ? 1 : 0) |
     (event.ctrlKey ? 2 : 0) |
     (event.altKey ? 4 : 0) |
-    (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0)
+    (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0) |
+    (event.metaKey ? 16 : 0)
   );
 }
 

@@ -305,6 +305,7 @@ async function start() {
   queue.reset();
   $('ended').hidden = true;
   screen.clear();
+  screen.setGrey(false); // a fresh program: the normal palette until its first "Öffnen"
   const config = {
     q4page,
     wasmBinary,
