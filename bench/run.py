@@ -472,9 +472,9 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     rows = (startup_rows(starts, args.runs) + session_rows(starts, q4s, dls, args.idle)
-            + file_dialog_rows(files) + script_rows(scripts))
-    # Rows measured by modules of their own follow, in the same columns.
-    text = table(rows) + web.rows(os.path.abspath(args.build))
+            + file_dialog_rows(files) + script_rows(scripts)
+            + web.rows(os.path.abspath(args.build), len(HEADER)))
+    text = table(rows)
     print(text)
     if args.update_readme:
         update_readme(text)

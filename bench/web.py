@@ -1,7 +1,7 @@
 """The rows of the web page, measured in headless Chromium: navigation to the first
 full screen, a key to its screen painted, the bytes of the whole page, memory.
 
-bench/run.py appends them to its table (rows(), same columns); alone:
+bench/run.py puts them in its table (rows()); alone:
     /usr/bin/python3 bench/web.py [BUILD]    # the rows as a Markdown table (BUILD holds q4demo)
 The page is the one `make web` builds (Q4_WEB_SITE, else build-web/site); the
 browser is Debian's chromium with chromium-driver and python3-selenium, started as
@@ -24,13 +24,38 @@ LOADS = 10
 DOWNS = 50
 FRAME_MS = 1000 / 60
 
-# The first full screen: the program waits for input with its menu bar drawn, at
-# the animation frame that paints it. Milliseconds since navigation began, noted by
-# a script that runs in every new document before the page's own, so that no
-# WebDriver round trip is counted.
+# The first full screen: the first animation frame at which the program's screen
+# holds its menu bar, the frame that paints it (the program presents only once it
+# waits for input). Milliseconds since navigation began, noted by a script that runs
+# in every new document before the page's own, so that no WebDriver round trip is
+# counted.
 _WATCH_FIRST_SCREEN = """
     (() => {
-        const drawn = () => window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+        const drawn = () => {
+            try {  // the hook may be there before the program has started
+                return window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+            } catch (e) {
+                return false;
+            }
+        };
+        requestAnimationFrame(function check() {
+            if (window.q4edit && window.q4edit.test && drawn())
+                window.benchFirstScreen = performance.now();
+            else
+                requestAnimationFrame(check);
+        });
+    })();
+"""
+_FIRST_SCREEN = """
+    (() => {
+        // The hook may be there before the program has started: ask again each frame.
+        const drawn = () => {
+            try {
+                return window.q4edit.test.screen().rows[0].startsWith('Quorvandel');
+            } catch (e) {
+                return false;
+            }
+        };
         const watch = () => {
             if (!(window.q4edit && window.q4edit.test)) return setTimeout(watch, 1);
             window.q4edit.test.idle().then(() => requestAnimationFrame(function check() {
@@ -96,7 +121,7 @@ def navigation(b):
     times = []
     for _ in range(LOADS):
         b.driver.get(b.site.url)
-        b.wait_for_hook()
+        b.wait_for_program()
         times.append(b.run_async(_FIRST_SCREEN))
     b.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", watcher)
     return times
@@ -170,9 +195,9 @@ def measure(build):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def rows(build):
-    """The web rows as lines of bench/run.py's table (six columns), each line with a
-    leading newline so that they append to it. BUILD holds q4demo."""
+def rows(build, columns=6):
+    """The web rows for bench/run.py's table: (measure, q4edit, dialog, floor,
+    target, verdict), padded with empty cells to `columns`. BUILD holds q4demo."""
     m = measure(build)
     if "error" in m:
         lines = [("web page in headless Chromium", "n/a: " + m["error"], "", "", "", "")]
@@ -192,10 +217,12 @@ def rows(build):
             ("web: memory after the first screen",
              "WebAssembly %.0f KiB, JS heap %.0f KiB" % (wasm / 1024, heap / 1024), "", "", "", ""),
         ]
-    return "".join("\n| " + " | ".join(str(c) for c in line) + " |" for line in lines)
+    return [line + ("",) * (columns - len(line)) for line in lines]
 
 
 if __name__ == "__main__":
     header = ("measure", "q4edit", "dialog --menu", "floor (one_screen)", "target", "")
-    print("| " + " | ".join(header) + " |\n|" + "---|" * len(header)
-          + rows(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build")))
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(row) + " |" for row in rows(build)]
+    print("\n".join(lines))

@@ -176,13 +176,13 @@ class Application {
         if (!problems.empty()) return refuse(output_, what, file_, problems);
         if (options_.dryRun) {
             const std::vector<FieldChange> changes = fieldChanges(model_, changed);
-            // A save writes only known fields in place: no other byte and not the size changes.
-            OtherBytes unchanged;
-            unchanged.beforeSize = unchanged.afterSize = game_->size();
+            // Only known fields would be written: no other byte, and the size stays.
+            OtherBytes others;
+            others.beforeSize = others.afterSize = game_->size();
             if (options_.json) {
-                output_.out += jsonText(differencesJson(changes, unchanged)) + "\n";
+                output_.out += jsonText(differencesJson(changes, others)) + "\n";
             } else {
-                output_.out += forTerminal(differencesText(changes, unchanged), output_.charset);
+                output_.out += forTerminal(differencesText(changes, others), output_.charset);
             }
             return options_.exitCode && !changes.empty() ? exit_status::wouldChange
                                                          : exit_status::done;

@@ -1,7 +1,6 @@
 // The document onto the model, with the rules of the dialogs, listing every
 // problem with its place.
 #include <cmath>
-#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -403,13 +402,18 @@ class Importer {
 
     void itemSlot(std::string_view category, int slot, int item, const Json& object,
                   const std::string& path) {
-        std::map<std::string, const Field*, std::less<>> byKey;
+        // A few fields a slot, looked up in place: a document may hold 720 slots.
+        const std::vector<const Field*>& fields = fieldsOfCategory(category);
+        const auto fieldNamed = [&](std::string_view key) -> std::size_t {
+            std::size_t i = 0;
+            while (i < fields.size() && keyInCategory(*fields[i]) != key) ++i;
+            return i;
+        };
         const Field* special = nullptr;  // weapons only: slayer code and two flags in one byte
-        for (const Field* field : fieldsOfCategory(category)) {
-            byKey[std::string(keyInCategory(*field))] = field;
+        for (const Field* field : fields) {
             if (isWeaponSpecial(*field)) special = field;
         }
-        std::map<const Field*, std::vector<Proposal>> proposals;
+        std::vector<std::vector<Proposal>> proposals(fields.size());
         std::optional<bool> broken;
         std::optional<bool> cursed;
         for (const auto& [key, value] : object.items()) {
@@ -420,8 +424,10 @@ class Importer {
                 continue;
             }
             const bool isName = key.size() > 5 && key.ends_with("_name");
-            const auto found = byKey.find(isName ? key.substr(0, key.size() - 5) : key);
-            if (found == byKey.end() || (isName && found->second->names == NameTableId::none)) {
+            const std::string_view codeKey =
+                isName ? std::string_view(key).substr(0, key.size() - 5) : std::string_view(key);
+            const std::size_t index = fieldNamed(codeKey);
+            if (index == fields.size() || (isName && fields[index]->names == NameTableId::none)) {
                 problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
                 continue;
             }
@@ -430,25 +436,24 @@ class Importer {
                         "erwartet einen Namen oder null, nicht " + shown(value));
                 continue;
             }
-            if (isName && lenient_ && object.contains(found->first)) continue;  // the code wins
-            const Field& field = *found->second;
+            const auto given = isName ? object.find(std::string(codeKey)) : object.end();
+            if (isName && lenient_ && given != object.end()) continue;  // the code wins
+            const Field& field = *fields[index];
             std::int64_t current = fieldValue(original_, field, slot, item);
             if (&field == special) current &= slayerCodeMask;
             std::optional<std::int64_t> beside;
-            if (isName) {
-                const auto given = object.find(found->first);
-                if (given != object.end() && given->is_number_integer())
-                    beside = given->get<std::int64_t>();
-            }
+            if (given != object.end() && given->is_number_integer())
+                beside = given->get<std::int64_t>();
             if (auto proposed = code(field, current, value, at, beside)) {
-                proposals[&field].push_back({at, *proposed});
+                proposals[index].push_back({at, *proposed});
             }
         }
-        for (const auto& [field, list] : proposals) {
-            if (field != special) settle(*field, slot, item, list);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i] != special) settle(*fields[i], slot, item, proposals[i]);
         }
         if (special != nullptr)
-            weaponSpecial(*special, slot, item, proposals[special], broken, cursed);
+            weaponSpecial(*special, slot, item, proposals[fieldNamed(keyInCategory(*special))],
+                          broken, cursed);
     }
 
     // The slayer code from its proposals and the two flags, as one byte.

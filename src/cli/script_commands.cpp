@@ -57,7 +57,10 @@ std::string checkOneStandardInput(const Invocation& invocation) {
     return "";
 }
 
-std::string checkExitCode(const Invocation& invocation) {
+// import and set write the saved game back: it must be a file.
+std::string checkWriting(const Invocation& invocation) {
+    if (invocation.arguments[0] == "-")
+        return "der Spielstand muss eine Datei sein, nicht die Standardeingabe (-)";
     return invocation.exitCode && !invocation.dryRun ? "--exit-code gilt nur mit --dry-run" : "";
 }
 
@@ -85,11 +88,11 @@ constexpr std::array<ScriptCommand, 6> commands = {{
     {"import", "import DATEI [DOKUMENT] [--dry-run] [--lenient]",
      "wendet ein JSON-Dokument (Datei oder, ohne DOKUMENT oder mit -, die\n"
      "Standardeingabe) auf DATEI an; bei einem Fehler wird nichts gespeichert",
-     importOptions, 1, 2, "eine Datei", checkExitCode, importCommand, exit_status::notWritten},
+     importOptions, 1, 2, "eine Datei", checkWriting, importCommand, exit_status::notWritten},
     {"set", "set DATEI ZEIGER=WERT... [--dry-run]",
      "setzt Felder über ihre Adresse (/partei/gold=5000,\n"
      "/personen/1/waffen/0/art=Dolch); alle oder keine, wie import",
-     setOptions, 2, -1, "eine Datei und mindestens eine Zuweisung ZEIGER=WERT", checkExitCode,
+     setOptions, 2, -1, "eine Datei und mindestens eine Zuweisung ZEIGER=WERT", checkWriting,
      [](const Invocation& invocation, Output& output) { return setCommand(invocation, output); },
      exit_status::notWritten},
     {"diff", "diff DATEI1 DATEI2 [--json]",
@@ -109,7 +112,7 @@ constexpr std::array<ScriptCommand, 6> commands = {{
      exit_status::notWritten},
 }};
 
-ParsedInvocation refused(std::string error) {
+ParsedInvocation wrongUsage(std::string error) {
     ParsedInvocation parsed;
     parsed.error = std::move(error);
     return parsed;
@@ -159,15 +162,8 @@ ParsedInvocation parseInvocation(const ScriptCommand& command,
             return parsed;
         }
         if (c < firstOption || c >= firstOption + static_cast<int>(names.size())) {
-            // The whole argument that holds the refused option.
-            const std::string last =
-                optind > 0 && optind <= args.count() ? args.at(optind - 1) : "";
-            const bool ended = last.starts_with("--") || (last.size() > 1 && last[0] == '-' &&
-                                                          optopt != 0 && last.back() == optopt);
-            const std::string refusedText =
-                ended ? last : (optind < args.count() ? args.at(optind) : last);
-            return refused("unbekannte Option für " + std::string(command.name) + ": " +
-                           refusedText);
+            return wrongUsage("unbekannte Option für " + std::string(command.name) + ": " +
+                              args.refused());
         }
         parsed.invocation.*(command.options[static_cast<std::size_t>(c - firstOption)].member) =
             true;
@@ -175,14 +171,14 @@ ParsedInvocation parseInvocation(const ScriptCommand& command,
     for (int i = optind; i < args.count(); ++i) parsed.invocation.arguments.push_back(args.at(i));
     const int count = static_cast<int>(parsed.invocation.arguments.size());
     if (count < command.leastArguments)
-        return refused(std::string(command.name) + " braucht " + std::string(command.needs));
+        return wrongUsage(std::string(command.name) + " braucht " + std::string(command.needs));
     if (command.mostArguments >= 0 && count > command.mostArguments) {
-        return refused(
+        return wrongUsage(
             "zu viele Argumente für " + std::string(command.name) + ": " +
             parsed.invocation.arguments[static_cast<std::size_t>(command.mostArguments)]);
     }
     if (std::string error = command.checkArguments(parsed.invocation); !error.empty())
-        return refused(std::move(error));
+        return wrongUsage(std::move(error));
     return parsed;
 }
 

@@ -30,16 +30,6 @@ CommandLine withAction(CommandLine::Action action) {
     return result;
 }
 
-// The whole argument that holds the option getopt_long has just refused: the
-// one before optind when the refused letter ended it (or it was a long
-// option), else the one at optind, in the middle of which getopt stopped.
-std::string refusedOption(GetoptArguments& args) {
-    const std::string last = optind > 0 && optind <= args.count() ? args.at(optind - 1) : "";
-    if (last.starts_with("--")) return last;
-    if (last.size() > 1 && last[0] == '-' && optopt != 0 && last.back() == optopt) return last;
-    return optind < args.count() ? args.at(optind) : last;
-}
-
 enum : int { optionVersion = 1000 };
 
 constexpr option helpOptions[] = {
@@ -63,7 +53,7 @@ std::optional<CommandLine> helpVersionOrRefusal(GetoptArguments& args, const cha
             case optionVersion:
                 return withAction(CommandLine::Action::version);
             default:
-                return usageError("unbekannte Option: " + refusedOption(args));
+                return usageError("unbekannte Option: " + args.refused());
         }
     }
     return std::nullopt;

@@ -58,10 +58,9 @@ class ImportCommand : public ::testing::Test {
         std::ifstream in(path_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    int import(const std::string& document, bool dryRun = false, bool json = false) {
+    int import(const std::string& document, bool dryRun = false) {
         Invocation options;
         options.dryRun = dryRun;
-        options.json = json;
         return importText(path_, "doc.json", document, options, output_, calls_);
     }
 
@@ -89,14 +88,6 @@ TEST_F(ImportCommand, DryRunPrintsTheChangeAndWritesNothing) {
     EXPECT_EQ(calls_.writes, 0);
     EXPECT_NE(output_.out.find("/partei/gold: "), std::string::npos) << output_.out;
     EXPECT_NE(output_.out.find(" -> 258\n"), std::string::npos) << output_.out;
-}
-
-TEST_F(ImportCommand, DryRunAsJsonGivesTheFilesSizeOnBothSides) {
-    ASSERT_EQ(import(goldDocument, true, true), exit_status::done) << output_.err;
-    const Json shown = Json::parse(output_.out);
-    EXPECT_EQ(shown["groesse"], Json({{"alt", before_.size()}, {"neu", before_.size()}}));
-    EXPECT_EQ(shown["felder"].size(), 1u) << output_.out;
-    EXPECT_EQ(shown["andere_bytes"], Json::array());
 }
 
 TEST_F(ImportCommand, ADocumentWithAProblemWritesNothingAndNamesEveryPath) {

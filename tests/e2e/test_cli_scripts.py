@@ -125,6 +125,10 @@ def test_set_takes_names_and_codes_all_or_nothing_and_dry_run_shows_the_addresse
     lines = out.decode().splitlines()
     assert lines[0].startswith("/personen/1/kraft/aktuell: ") and lines[0].endswith(" -> 20"), lines
     assert any(l.startswith("/personen/1/waffen/0/art: ") and l.endswith("(Lang Schwert)") for l in lines)
+    status, out, _ = run("set", "--dry-run", "--json", path, "/partei/gold=1")
+    changes = json.loads(out)
+    assert status == 0 and [f["zeiger"] for f in changes["felder"]] == ["/partei/gold"], changes
+    assert changes["andere_bytes"] == [] and changes["groesse"] == {"alt": len(before), "neu": len(before)}
     # One bad assignment among good ones: nothing is written, each bad one is named.
     status, _, err = run("set", path, "/partei/gold=2", "/personen/1/kraft/aktuell=300",
                          "/personen/1/silber=1", "/personen/30/kraft/aktuell=1", "gold")

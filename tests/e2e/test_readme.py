@@ -8,7 +8,8 @@ import subprocess
 import sys
 import tempfile
 
-from tmuxlib import BUILD_DIR, Q4DEMO, SOURCE_DIR, require_tmux, run_tests, work_directory
+from tmuxlib import (BUILD_DIR, Q4DEMO, SOURCE_DIR, missing_program, require, require_tmux, run_tests,
+                     work_directory)
 
 README = os.path.join(SOURCE_DIR, "README.md")
 MARK = "<!-- example: a test runs this block in a fresh folder -->"
@@ -34,6 +35,15 @@ def steps(lines):
     return out
 
 
+def programs_of(command):
+    """The programs a command line runs, other than q4edit and the shell's own."""
+    lexer = shlex.shlex(command, posix=True, punctuation_chars=True)
+    lexer.whitespace_split = True
+    tokens = list(lexer)
+    words = [w for i, w in enumerate(tokens) if i == 0 or tokens[i - 1] in ("|", "&&", ";")]
+    return [w for w in words if w not in ("q4edit", "cp", "echo", "cat")]
+
+
 def test_the_examples_run_as_written_in_a_fresh_folder():
     folder = work_directory("q4e2e-readme-")
     # What `make demo` leaves there, as the README says; q4edit from the PATH.
@@ -44,6 +54,8 @@ def test_the_examples_run_as_written_in_a_fresh_folder():
                LANG="C.UTF-8", LC_ALL="C.UTF-8")
     for block in example_blocks():
         for command, expected in steps(block):
+            for program in programs_of(command):  # jq, say, is a "skip" package
+                require(missing_program(program, program))
             done = subprocess.run(["sh", "-c", command], cwd=folder, env=env, capture_output=True,
                                   text=True, timeout=30)
             differ = shlex.split(command)[:2] == ["q4edit", "diff"] and done.returncode == 1

@@ -115,6 +115,10 @@ TEST(CommandLine, WrongUsageSaysWhat) {
         {{"diff", "-", "-"}, "nur eine der beiden Dateien kann die Standardeingabe (-) sein"},
         {{"set", "A.SAV"}, "set braucht eine Datei und mindestens eine Zuweisung ZEIGER=WERT"},
         {{"import", "A.SAV", "--exit-code"}, "--exit-code gilt nur mit --dry-run"},
+        {{"import", "-", "doc.json"},
+         "der Spielstand muss eine Datei sein, nicht die Standardeingabe (-)"},
+        {{"set", "-", "/partei/gold=1"},
+         "der Spielstand muss eine Datei sein, nicht die Standardeingabe (-)"},
         {{"schema", "A.SAV"}, "zu viele Argumente für schema: A.SAV"},
     };
     for (const Case& c : scriptCases) {

@@ -7,15 +7,16 @@ export const EVENT = { key: 1, mouse: 2, paste: 3, open: 4 };
 
 export class EventQueue {
   constructor() {
+    this.idleWaiters = [];
     this.reset();
   }
 
-  // A fresh start of the program.
+  // A fresh start of the program. Whoever waits for it to be idle waits on
+  // for the new one.
   reset() {
     this.queue = [];
     this.waiter = null; // resolves the program's wait
     this.waiting = false; // the program waits and nothing is queued
-    this.idleWaiters = [];
     this.atMenuBar = false;
     this.openRequest = null;
     this.ended = false;

@@ -157,12 +157,16 @@ export class PickedFolders {
     FS.mkdirTree(found.full);
     const present = new Set();
     try {
+      // The files' sizes and times are asked for all at once: a game's
+      // folder may hold hundreds of files.
+      const files = [];
       for await (const [name, entry] of handle.entries()) {
         present.add(name);
         const path = `${found.full}/${name}`;
         if (entry.kind === 'directory') ensureDirectory(FS, path);
-        else placeFileEntry(FS, path, await entry.getFile());
+        else files.push(entry.getFile().then((file) => [path, file]));
       }
+      for (const [path, file] of await Promise.all(files)) placeFileEntry(FS, path, file);
     } catch (e) {
       return; // the folder cannot be read now: the listing stays as it was
     }

@@ -24,7 +24,7 @@
 import { EventQueue } from './event_queue.js';
 import { PickedFolders, nodeAt } from './folders.js';
 import { attachInput } from './input.js';
-import { ScreenPainter, glyphsOfPsf, COLS, ROWS } from './screen.js';
+import { ScreenPainter, glyphsOfPsf, COLS, ROWS, WIDTH, HEIGHT } from './screen.js';
 
 // Where the files given one by one live in the program's file system.
 const GIVEN_FOLDER = '/Spiele';
@@ -125,18 +125,22 @@ function keyCode(key, code, modifiers) {
 }
 
 // ----- the screen as text ------------------------------------------------------
+// Before the program has presented anything: a blank screen.
 function screenText() {
   const rows = [];
   const bytes = [];
   const attrs = [];
   for (let r = 0; r < ROWS; ++r) {
     const start = r * COLS;
-    const rowBytes = Array.from(screen.bytes.subarray(start, start + COLS));
+    const rowBytes = screen
+      ? Array.from(screen.bytes.subarray(start, start + COLS)) : new Array(COLS).fill(0x20);
     bytes.push(rowBytes);
-    attrs.push(Array.from(screen.attrs.subarray(start, start + COLS)));
-    rows.push(String.fromCodePoint(...rowBytes.map((b) => unicodeOf[b])));
+    attrs.push(screen
+      ? Array.from(screen.attrs.subarray(start, start + COLS)) : new Array(COLS).fill(0x07));
+    rows.push(String.fromCodePoint(...rowBytes.map((b) => (unicodeOf ? unicodeOf[b] : b))));
   }
-  return { rows, bytes, attrs, cursor: { ...screen.cursor } };
+  const cursor = screen ? { ...screen.cursor } : { row: 1, col: 1, visible: false };
+  return { rows, bytes, attrs, cursor };
 }
 
 // The rows for assistive technology; the status line is announced.
@@ -182,7 +186,15 @@ async function openBytes(name, bytes) {
 }
 
 async function openFile(file) {
-  await openBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (e) {
+    // too large for the page's memory, or gone meanwhile: the loader never sees it
+    say(`Die Datei „${file.name}“ kann nicht gelesen werden: ${e.message}`);
+    return;
+  }
+  await openBytes(file.name, bytes);
 }
 
 // The folder's saved games are listed by the DOS file dialog, and saving
@@ -257,17 +269,30 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = ''; // the browser asks in its own words
 });
 
+// The screen fills the room below the bar, keeping its proportions, in whole
+// device pixels; again when the window's size or its pixel density changes
+// (another monitor, the browser's zoom).
 function fitScreen() {
+  if (!screen) return;
   const frame = $('frame');
   const box = frame.parentElement.getBoundingClientRect();
-  const ratio = canvas.width / canvas.height;
-  // Whole device pixels, so the picture's edges stay sharp.
+  const ratio = WIDTH / HEIGHT;
   const dpr = window.devicePixelRatio || 1;
-  const devicePixels = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
-  frame.style.width = `${devicePixels / dpr}px`;
-  frame.style.height = `${Math.floor(devicePixels / ratio) / dpr}px`;
+  const width = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
+  const height = Math.max(1, Math.floor(width / ratio));
+  frame.style.width = `${width / dpr}px`;
+  frame.style.height = `${height / dpr}px`;
+  screen.resize(width, height);
 }
 window.addEventListener('resize', fitScreen);
+
+function watchPixelDensity() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+  query.addEventListener('change', () => {
+    fitScreen();
+    watchPixelDensity();
+  }, { once: true });
+}
 
 // ----- starting the program ----------------------------------------------------
 async function start() {
@@ -318,6 +343,7 @@ async function load() {
   screen = new ScreenPainter(canvas, $('cursor'), glyphsOfPsf(font));
   screen.onPaint(mirrorText);
   fitScreen();
+  watchPixelDensity();
   attachInput(canvas, { queue, keyCode, cellAt: (x, y) => screen.cellAt(x, y), screenText });
   await start();
   mirrorText();
