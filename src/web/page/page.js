@@ -94,6 +94,7 @@ const q4page = {
 function showEnded(text) {
   ended = true;
   unsaved = false;
+  screen.clear(); // as the terminal is left clean: no last menu behind the notice
   $('ended-text').textContent = text;
   $('ended').hidden = false;
   $('restart').focus();
@@ -243,11 +244,13 @@ if ('showDirectoryPicker' in window) {
   });
 }
 
-canvas.addEventListener('dragover', (event) => {
+// A file dropped anywhere on the page is the editor's, never the browser's
+// (which would open or download it instead).
+document.addEventListener('dragover', (event) => {
   event.preventDefault();
   event.dataTransfer.dropEffect = 'copy';
 });
-canvas.addEventListener('drop', async (event) => {
+document.addEventListener('drop', async (event) => {
   event.preventDefault();
   canvas.focus();
   // The dropped items are readable only during the event itself.
