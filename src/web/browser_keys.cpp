@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "screen/cp437.h"
 #include "screen/utf8.h"
@@ -69,10 +70,13 @@ KeyCode browserKey(std::string_view key, std::string_view code, int modifiers) {
     const int u = singleCharacter(key);
     const int c = u < 0x20 || u == 0x7F ? -1 : unicodeToCp437(static_cast<char32_t>(u));
     if ((modifiers & modifier::alt) && !altGraph) {
-        // macOS types a character with Option (Option+P is "π"): then the
-        // key's place tells which letter Alt was pressed with.
-        const KeyCode alt = c < 0 ? 0 : altKey(static_cast<std::uint8_t>(c));
-        return alt != 0 ? alt : altKey(letterOfPlace(code));
+        // macOS types a character with Option (Option+P is "π", Option+S
+        // "ß"): on a letter's key, anything but a plain letter or digit
+        // means the key's place tells which letter Alt was pressed with.
+        const std::uint8_t place = letterOfPlace(code);
+        const bool plain = c >= 0 && c < 0x80 && std::isalnum(c);
+        if (place != 0 && !plain) return altKey(place);
+        return c < 0 ? 0 : altKey(static_cast<std::uint8_t>(c));
     }
     return c < 0 ? 0 : typedKey(static_cast<std::uint8_t>(c));
 }

@@ -56,8 +56,11 @@ TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
         {"π", alt, 0x1900, "KeyP"},
         {"Dead", alt, 0x3100, "KeyN"},
         {"¡", alt, altKey('1'), "Digit1"},
-        {"π", 0, typedKey(0xE3), "KeyP"},  // without Alt it is the typed character
-        {"@", altGr, typedKey('@')},       // AltGr+Q on a German keyboard types
+        {"ß", alt, 0x1F00, "KeyS"},         // Option+S, not Alt+ß
+        {"ß", alt, altKey(0xE1), "Minus"},  // Alt+ß on a German keyboard
+        {"z", alt, altKey('z'), "KeyY"},    // German layout: the letter, not the place
+        {"π", 0, typedKey(0xE3), "KeyP"},   // without Alt it is the typed character
+        {"@", altGr, typedKey('@')},        // AltGr+Q on a German keyboard types
         {"{", altGr, typedKey('{')},
         // The browser's own: copy, paste, tabs, and what types nothing here.
         {"c", ctrl, 0},

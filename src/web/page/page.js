@@ -24,7 +24,7 @@
 import { EventQueue } from './event_queue.js';
 import { PickedFolders, nodeAt } from './folders.js';
 import { attachInput } from './input.js';
-import { ScreenPainter, glyphsOfPsf, COLS, ROWS } from './screen.js';
+import { ScreenPainter, glyphsOfPsf, COLS, ROWS, WIDTH, HEIGHT } from './screen.js';
 
 // Where the files given one by one live in the program's file system.
 const GIVEN_FOLDER = '/Spiele';
@@ -94,6 +94,7 @@ const q4page = {
 function showEnded(text) {
   ended = true;
   unsaved = false;
+  screen.clear(); // as the terminal is left clean: no last menu behind the notice
   $('ended-text').textContent = text;
   $('ended').hidden = false;
   $('restart').focus();
@@ -243,11 +244,13 @@ if ('showDirectoryPicker' in window) {
   });
 }
 
-canvas.addEventListener('dragover', (event) => {
+// A file dropped anywhere on the page is the editor's, never the browser's
+// (which would open or download it instead).
+document.addEventListener('dragover', (event) => {
   event.preventDefault();
   event.dataTransfer.dropEffect = 'copy';
 });
-canvas.addEventListener('drop', async (event) => {
+document.addEventListener('drop', async (event) => {
   event.preventDefault();
   canvas.focus();
   // The dropped items are readable only during the event itself.
@@ -269,17 +272,30 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = ''; // the browser asks in its own words
 });
 
+// The screen fills the room below the bar, keeping its proportions, in whole
+// device pixels; again when the window's size or its pixel density changes
+// (another monitor, the browser's zoom).
 function fitScreen() {
+  if (!screen) return;
   const frame = $('frame');
   const box = frame.parentElement.getBoundingClientRect();
-  const ratio = canvas.width / canvas.height;
-  // Whole device pixels, so the picture's edges stay sharp.
+  const ratio = WIDTH / HEIGHT;
   const dpr = window.devicePixelRatio || 1;
-  const devicePixels = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
-  frame.style.width = `${devicePixels / dpr}px`;
-  frame.style.height = `${Math.floor(devicePixels / ratio) / dpr}px`;
+  const width = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
+  const height = Math.max(1, Math.floor(width / ratio));
+  frame.style.width = `${width / dpr}px`;
+  frame.style.height = `${height / dpr}px`;
+  screen.resize(width, height);
 }
 window.addEventListener('resize', fitScreen);
+
+function watchPixelDensity() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+  query.addEventListener('change', () => {
+    fitScreen();
+    watchPixelDensity();
+  }, { once: true });
+}
 
 // ----- starting the program ----------------------------------------------------
 async function start() {
@@ -330,6 +346,7 @@ async function load() {
   screen = new ScreenPainter(canvas, $('cursor'), glyphsOfPsf(font));
   screen.onPaint(mirrorText);
   fitScreen();
+  watchPixelDensity();
   attachInput(canvas, { queue, keyCode, cellAt: (x, y) => screen.cellAt(x, y), screenText });
   await start();
   mirrorText();
