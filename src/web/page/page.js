@@ -144,13 +144,48 @@ function screenText() {
   return { rows, bytes, attrs, cursor };
 }
 
-// The rows for assistive technology; the status line is announced.
-function mirrorText() {
+// The rows for assistive technology; the status line and what has the
+// focus are announced.
+function mirrorText(painter, changed) {
   if (!unicodeOf) return;
   const { rows } = screenText();
   $('screen-rows').textContent = rows.slice(0, ROWS - 1).map((r) => r.trimEnd()).join('\n');
   const status = rows[ROWS - 1].trim();
   if ($('status-line').textContent !== status) $('status-line').textContent = status;
+  const focus = changed ? focusText(rows, changed) : '';
+  if ($('focus-line').textContent !== focus) $('focus-line').textContent = focus;
+}
+
+// Frame and shadow characters say nothing to a listener.
+const FRAME_CHARS = /[\u2500-\u259f]+/g;
+
+// What has the focus: the row of the cursor in a field; else, after a move
+// in a menu or list, the highlighted entry: of the few rows that changed,
+// the run of cells on the background that is rarest on the screen.
+function focusText(rows, changed) {
+  const clean = (text) => text.replace(FRAME_CHARS, ' ').replace(/\s+/g, ' ').trim();
+  if (screen.cursor.visible) return clean(rows[screen.cursor.row - 1]);
+  const background = (index) => screen.attrs[index] >> 4;
+  const changedRows = new Set([...changed].map((index) => (index / COLS) | 0));
+  changedRows.delete(ROWS - 1);
+  if (changedRows.size === 0 || changedRows.size > 3) return '';
+  const uses = new Map();
+  for (let i = 0; i < COLS * (ROWS - 1); ++i) uses.set(background(i), (uses.get(background(i)) || 0) + 1);
+  let best = null;
+  for (const index of changed) {
+    const row = (index / COLS) | 0;
+    if (row === ROWS - 1 || rows[row][index - row * COLS] === ' ') continue;
+    const count = uses.get(background(index));
+    if (!best || count < best.count) best = { index, count };
+  }
+  if (!best) return '';
+  const row = (best.index / COLS) | 0;
+  const bg = background(best.index);
+  let from = best.index;
+  let to = best.index;
+  while (from > row * COLS && background(from - 1) === bg) --from;
+  while (to < row * COLS + COLS - 1 && background(to + 1) === bg) ++to;
+  return clean(rows[row].slice(from - row * COLS, to - row * COLS + 1));
 }
 
 // ----- files -------------------------------------------------------------------

@@ -58,6 +58,7 @@ export class ScreenPainter {
     this.grey = false;
     this.colours = palette(false).map(asPixel);
     this.dirty = new Set();
+    this.presentedCells = new Set(); // the cells the program changed since the last paint
     this.frame = 0;
     this.listeners = [];
     this.resize(WIDTH, HEIGHT);
@@ -89,6 +90,7 @@ export class ScreenPainter {
       this.bytes[index] = (packed >>> 8) & 0xff;
       this.attrs[index] = packed & 0xff;
       this.dirty.add(index);
+      this.presentedCells.add(index);
     }
     this.cursor = { row, col, visible };
     this.schedule();
@@ -113,7 +115,8 @@ export class ScreenPainter {
     this.schedule();
   }
 
-  // Called after each paint with the screen as painted.
+  // Called after each paint with the screen as painted and the cells the
+  // program changed since the paint before.
   onPaint(listener) {
     this.listeners.push(listener);
   }
@@ -141,7 +144,9 @@ export class ScreenPainter {
       this.show(y, h);
     }
     this.placeCursor();
-    for (const listener of this.listeners) listener(this);
+    const changed = this.presentedCells;
+    this.presentedCells = new Set();
+    for (const listener of this.listeners) listener(this, changed);
   }
 
   // Shows the rows of the picture from y, h pixels high.
