@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "screen/cp437.h"
 #include "screen/utf8.h"
@@ -58,8 +59,10 @@ std::uint8_t letterOfPlace(std::string_view code) {
 
 KeyCode browserKey(std::string_view key, std::string_view code, int modifiers) {
     const bool altGraph = (modifiers & modifier::altGraph) != 0;
-    // Ctrl combinations keep their meaning in the browser (copy, paste, tabs);
-    // AltGr arrives as Ctrl+Alt on some systems and types a character.
+    // Ctrl combinations keep their meaning in the browser (copy, paste, tabs),
+    // and so do Cmd's on a Mac; AltGr arrives as Ctrl+Alt on some systems and
+    // types a character.
+    if (modifiers & modifier::meta) return 0;
     if ((modifiers & modifier::ctrl) && !altGraph) return 0;
     for (const NamedKey& named : namedKeys) {
         if (named.name != key) continue;
@@ -69,10 +72,13 @@ KeyCode browserKey(std::string_view key, std::string_view code, int modifiers) {
     const int u = singleCharacter(key);
     const int c = u < 0x20 || u == 0x7F ? -1 : unicodeToCp437(static_cast<char32_t>(u));
     if ((modifiers & modifier::alt) && !altGraph) {
-        // macOS types a character with Option (Option+P is "π"): then the
-        // key's place tells which letter Alt was pressed with.
-        const KeyCode alt = c < 0 ? 0 : altKey(static_cast<std::uint8_t>(c));
-        return alt != 0 ? alt : altKey(letterOfPlace(code));
+        // macOS types a character with Option (Option+P is "π", Option+S
+        // "ß"): on a letter's key, anything but a plain letter or digit
+        // means the key's place tells which letter Alt was pressed with.
+        const std::uint8_t place = letterOfPlace(code);
+        const bool plain = c >= 0 && c < 0x80 && std::isalnum(c);
+        if (place != 0 && !plain) return altKey(place);
+        return c < 0 ? 0 : altKey(static_cast<std::uint8_t>(c));
     }
     return c < 0 ? 0 : typedKey(static_cast<std::uint8_t>(c));
 }

@@ -43,7 +43,18 @@ bool PageFileServices::directoryExists(const std::string& path) {
 
 void PageFileServices::readDirectory(const std::string& directory, const EntryVisitor& take) {
     mirror(directory);
-    PosixFileServices::readDirectory(directory, take);
+    if (directory != "/") {
+        PosixFileServices::readDirectory(directory, take);
+        return;
+    }
+    // The module's own folders at the root are not the player's; the given
+    // files and the picked folders are.
+    PosixFileServices::readDirectory(directory, [&take](std::string_view name, EntryKind kind) {
+        for (std::string_view own : {"dev", "proc", "tmp", "home"}) {
+            if (name == own) return true;
+        }
+        return take(name, kind);
+    });
 }
 
 std::optional<FileInfo> PageFileServices::findFile(const std::string& path) {

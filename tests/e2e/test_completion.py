@@ -69,10 +69,19 @@ def test_set_offers_every_value_of_the_export_as_pointer_and_equals_sign():
     addresses = complete("q4edit set SET.SAV /")
     export = json.loads(subprocess.run([Q4EDIT, "export", game], check=True, capture_output=True).stdout)
     assert {"/partei/gold=", "/personen/0/waffen/0/art=", "/personen/19/name="} <= set(addresses), addresses[:20]
+    assignments = []
     for pointer in addresses:
         assert pointer.endswith("="), pointer
         value = resolve(export, pointer[:-1])
         assert not isinstance(value, (dict, list)), "%s is no single value" % pointer
+        assignments.append(pointer + json.dumps(value))
+    # set takes every address offered (each with the value it holds), and no
+    # other leaf of the export is left out but /format and the names' entries
+    done = subprocess.run([Q4EDIT, "set", game, "--dry-run", "--exit-code"] + assignments,
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert "/format=" not in addresses and not any("/namen/" in a for a in addresses)
+    assert "/personen/0/sprueche/namen=" in addresses  # null: a class without spells
     assert complete("q4edit set SET.SAV /partei/go") == ["/partei/gold="]
     assert complete("q4edit set SET.SAV /partei/gold=5 /partei/ed") == ["/partei/edelsteine="]
     assert complete("q4edit set SET.SAV /partei/gold=") == []  # the value is the user's

@@ -21,6 +21,7 @@ constexpr int shift = modifier::shift;
 constexpr int ctrl = modifier::ctrl;
 constexpr int alt = modifier::alt;
 constexpr int altGr = modifier::ctrl | modifier::alt | modifier::altGraph;
+constexpr int meta = modifier::meta;
 
 TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
     const KeyCase cases[] = {
@@ -56,12 +57,19 @@ TEST(BrowserKeys, EachKeyOfThePageIsThePcKeyCodeOrLeftToTheBrowser) {
         {"π", alt, 0x1900, "KeyP"},
         {"Dead", alt, 0x3100, "KeyN"},
         {"¡", alt, altKey('1'), "Digit1"},
-        {"π", 0, typedKey(0xE3), "KeyP"},  // without Alt it is the typed character
-        {"@", altGr, typedKey('@')},       // AltGr+Q on a German keyboard types
+        {"ß", alt, 0x1F00, "KeyS"},         // Option+S, not Alt+ß
+        {"ß", alt, altKey(0xE1), "Minus"},  // Alt+ß on a German keyboard
+        {"z", alt, altKey('z'), "KeyY"},    // German layout: the letter, not the place
+        {"π", 0, typedKey(0xE3), "KeyP"},   // without Alt it is the typed character
+        {"@", altGr, typedKey('@')},        // AltGr+Q on a German keyboard types
         {"{", altGr, typedKey('{')},
         // The browser's own: copy, paste, tabs, and what types nothing here.
         {"c", ctrl, 0},
         {"v", ctrl, 0},
+        {"v", meta, 0, "KeyV"},  // Cmd+V, Cmd+C, Cmd+L on a Mac: the browser's
+        {"c", meta, 0, "KeyC"},
+        {"d", meta, 0, "KeyD"},
+        {"Tab", meta, 0},
         {"Tab", ctrl, 0},
         {"Shift", shift, 0},
         {"Alt", alt, 0},

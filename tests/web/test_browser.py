@@ -116,6 +116,24 @@ def test_program_keys_never_reach_the_browser():
     assert b.driver.current_url == b.site.url
 
 
+def test_ctrl_c_keeps_its_browser_meaning_and_copies_the_screen():
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+    b = browser()
+    b.load()
+    b.driver.execute_script("""
+        window.seenKeys = [];
+        window.addEventListener('keydown', e => seenKeys.push([e.key, e.defaultPrevented]));""")
+    b.run_async("await navigator.clipboard.writeText('vorher');")
+    ActionChains(b.driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+    b.idle()
+    seen = b.driver.execute_script("return window.seenKeys;")
+    assert ["c", False] in seen, "Ctrl+C was taken from the browser: %s" % seen
+    copied = b.run_async("return await navigator.clipboard.readText();")
+    assert copied.splitlines()[0].rstrip() == b.screen()["rows"][0].rstrip(), \
+        "the clipboard holds %r" % copied[:200]
+
+
 def test_file_dialog_lists_the_folders_saved_games():
     b = browser()
     b.load()
@@ -163,6 +181,51 @@ def test_save_changes_exactly_the_edited_field():
         "downloaded: bytes 0x%s differ" % ", 0x".join("%04X" % i for i in differing_offsets(before, data))
     on_disk = b.downloaded_file("DEMO.SAV")
     assert on_disk == data, "the file the browser saved differs from the one offered"
+
+
+def test_save_refused_by_the_folder_keeps_file_and_edits():
+    b = browser()
+    _, before = demo_bytes()
+    # (the browser's answer when asked at opening, what the status line then says,
+    # the reason the message gives): denied at once opens the file read-only; asked
+    # at the save, the browser refuses there.
+    for permission, status, reason in (("denied", "schreibgeschützt", "Die Datei ist schreibgeschützt"),
+                                       ("prompt", None, "nicht erlaubt")):
+        b.load()
+        b.folder({"SPIEL1.SAV": before}, permission=permission)
+        b.send("Alt+D", "type:ö")
+        b.wait_for("Datei Öffnen")
+        b.send("type:SPIEL1.SAV", "Enter")
+        row = b.screen()["rows"][24]
+        assert "SPIEL1.SAV" in row and (status in row if status else "schreibgeschützt" not in row), \
+            "%s: status line %r" % (permission, row)
+        edit_kraft(b, 201)
+        b.send("Alt+D", "type:s")
+        text = b.wait_for("NICHT gespeichert")
+        assert reason in text, "%s: the reason is missing:\n%s" % (permission, text)
+        b.send("Enter")
+        assert b.folder_file("SPIEL1.SAV") == before, "%s: the file changed" % permission
+        b.send("Alt+E", "type:c")
+        assert "Kraft                     201" in b.wait_for("Charactereigenschaften"), \
+            "%s: the edit was lost with the failed save" % permission
+        b.send("Esc")
+
+
+def test_a_file_given_during_a_dialog_waits_for_it():
+    b = browser()
+    b.load()
+    path, _ = demo_bytes()
+    b.send("Alt+D", "type:ö")
+    b.wait_for("Datei Öffnen")
+    b.pick_file(path)
+    text = b.text()
+    assert "Datei Öffnen" in text and "DEMO.SAV" not in b.screen()["rows"][24], \
+        "the file was opened into the open dialog:\n" + text
+    notice = b.driver.execute_script("return document.getElementById('notice').textContent;")
+    assert "sobald der Dialog geschlossen ist" in notice, "notice: %r" % notice
+    b.send("Esc")
+    b.idle()
+    assert "/Spiele/DEMO.SAV" in b.screen()["rows"][24], "not opened after the dialog closed"
 
 
 def test_a_short_file_is_refused_and_the_open_game_stays():
@@ -294,9 +357,12 @@ def test_screen_fits_the_window_and_keeps_its_proportions():
 TESTS = [
     test_screens_equal_the_terminals,
     test_program_keys_never_reach_the_browser,
+    test_ctrl_c_keeps_its_browser_meaning_and_copies_the_screen,
     test_file_dialog_lists_the_folders_saved_games,
     test_save_changes_exactly_the_edited_field,
     test_a_short_file_is_refused_and_the_open_game_stays,
+    test_save_refused_by_the_folder_keeps_file_and_edits,
+    test_a_file_given_during_a_dialog_waits_for_it,
     test_nothing_is_sent_after_the_page_has_loaded,
     test_leaving_asks_only_while_an_edit_is_unsaved,
     test_beenden_ends_and_the_page_starts_again,

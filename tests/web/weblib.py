@@ -294,7 +294,7 @@ class Browser:
         self.run_async("await navigator.clipboard.writeText(args[0]);", text)
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
 
-    def wait_for(self, needle, timeout=5.0):
+    def wait_for(self, needle, timeout=10.0):
         deadline = time.time() + timeout
         while True:
             text = self.text()
@@ -329,9 +329,11 @@ class Browser:
         return [(d["name"], base64.b64decode(d["bytes"])) for d in offered]
 
     # -- an OPFS folder ---------------------------------------------------------------
-    def folder(self, files, directories=()):
+    def folder(self, files, directories=(), permission=None):
         """Empties the page's private folder (OPFS), puts `files` ({name: bytes}) and
-        empty `directories` into it and hands it to the page as the chosen folder."""
+        empty `directories` into it and hands it to the page as the chosen folder.
+        `permission` ("denied", "prompt") stands in for the browser's answer about
+        writing there, as for a folder of the disk the user did not allow."""
         encoded = {name: base64.b64encode(data).decode() for name, data in files.items()}
         self.run_async("""
             const root = await navigator.storage.getDirectory();
@@ -343,8 +345,12 @@ class Browser:
                 await writable.close();
             }
             for (const name of args[1]) await root.getDirectoryHandle(name, {create: true});
+            if (args[2]) {
+                root.queryPermission = async () => args[2];
+                root.requestPermission = async () => 'denied';
+            }
             await window.q4edit.test.useDirectory(root);
-        """, encoded, list(directories))
+        """, encoded, list(directories), permission)
         self.idle()
         self.focus()
 

@@ -9,7 +9,7 @@ import { EVENT } from './event_queue.js';
 const BUTTON = { left: 0, middle: 1, right: 2, wheelUp: 3, wheelDown: 4 };
 const ACTION = { press: 0, release: 1, doubleClick: 2 };
 const BUTTONS = [BUTTON.left, BUTTON.middle, BUTTON.right]; // by MouseEvent.button
-// Pixels of wheel movement that make one step of a list.
+// Pixels of wheel movement that make one step of a list (a notch is 50 to 120).
 const WHEEL_STEP = 40;
 
 // The modifier bits of browser_keys.h.
@@ -18,7 +18,8 @@ function modifiersOf(event) {
     (event.shiftKey ? 1 : 0) |
     (event.ctrlKey ? 2 : 0) |
     (event.altKey ? 4 : 0) |
-    (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0)
+    (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0) |
+    (event.metaKey ? 16 : 0)
   );
 }
 
@@ -65,17 +66,21 @@ export function attachInput(canvas, { queue, keyCode, cellAt, screenText }) {
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // One step for each notch of a wheel, whatever distance the system gives
+  // it; a touchpad's small movements add up to steps.
   let wheelTravel = 0;
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
-    wheelTravel += event.deltaMode === 0 ? event.deltaY : event.deltaY * WHEEL_STEP;
+    const delta = event.deltaMode === 0 ? event.deltaY : event.deltaY * WHEEL_STEP;
+    if (delta === 0) return;
+    wheelTravel = Math.abs(delta) >= WHEEL_STEP ? Math.sign(delta) * WHEEL_STEP
+      : wheelTravel + delta;
+    if (Math.abs(wheelTravel) < WHEEL_STEP) return;
+    const up = wheelTravel < 0;
+    wheelTravel = 0;
     const cell = cellAt(event.clientX, event.clientY);
-    while (Math.abs(wheelTravel) >= WHEEL_STEP) {
-      const up = wheelTravel < 0;
-      wheelTravel += up ? WHEEL_STEP : -WHEEL_STEP;
-      post({ type: EVENT.mouse, ...cell, button: up ? BUTTON.wheelUp : BUTTON.wheelDown,
-        action: ACTION.press });
-    }
+    post({ type: EVENT.mouse, ...cell, button: up ? BUTTON.wheelUp : BUTTON.wheelDown,
+      action: ACTION.press });
   }, { passive: false });
 
   // Pasting gives the focused field the text; it is never read as keys.

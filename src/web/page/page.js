@@ -24,7 +24,7 @@
 import { EventQueue } from './event_queue.js';
 import { PickedFolders, nodeAt } from './folders.js';
 import { attachInput } from './input.js';
-import { ScreenPainter, glyphsOfPsf, COLS, ROWS } from './screen.js';
+import { ScreenPainter, glyphsOfPsf, COLS, ROWS, WIDTH, HEIGHT } from './screen.js';
 
 // Where the files given one by one live in the program's file system.
 const GIVEN_FOLDER = '/Spiele';
@@ -94,6 +94,7 @@ const q4page = {
 function showEnded(text) {
   ended = true;
   unsaved = false;
+  screen.clear(); // as the terminal is left clean: no last menu behind the notice
   $('ended-text').textContent = text;
   $('ended').hidden = false;
   $('restart').focus();
@@ -143,13 +144,48 @@ function screenText() {
   return { rows, bytes, attrs, cursor };
 }
 
-// The rows for assistive technology; the status line is announced.
-function mirrorText() {
+// The rows for assistive technology; the status line and what has the
+// focus are announced.
+function mirrorText(painter, changed) {
   if (!unicodeOf) return;
   const { rows } = screenText();
   $('screen-rows').textContent = rows.slice(0, ROWS - 1).map((r) => r.trimEnd()).join('\n');
   const status = rows[ROWS - 1].trim();
   if ($('status-line').textContent !== status) $('status-line').textContent = status;
+  const focus = changed ? focusText(rows, changed) : '';
+  if ($('focus-line').textContent !== focus) $('focus-line').textContent = focus;
+}
+
+// Frame and shadow characters say nothing to a listener.
+const FRAME_CHARS = /[\u2500-\u259f]+/g;
+
+// What has the focus: the row of the cursor in a field; else, after a move
+// in a menu or list, the highlighted entry: of the few rows that changed,
+// the run of cells on the background that is rarest on the screen.
+function focusText(rows, changed) {
+  const clean = (text) => text.replace(FRAME_CHARS, ' ').replace(/\s+/g, ' ').trim();
+  if (screen.cursor.visible) return clean(rows[screen.cursor.row - 1]);
+  const background = (index) => screen.attrs[index] >> 4;
+  const changedRows = new Set([...changed].map((index) => (index / COLS) | 0));
+  changedRows.delete(ROWS - 1);
+  if (changedRows.size === 0 || changedRows.size > 3) return '';
+  const uses = new Map();
+  for (let i = 0; i < COLS * (ROWS - 1); ++i) uses.set(background(i), (uses.get(background(i)) || 0) + 1);
+  let best = null;
+  for (const index of changed) {
+    const row = (index / COLS) | 0;
+    if (row === ROWS - 1 || rows[row][index - row * COLS] === ' ') continue;
+    const count = uses.get(background(index));
+    if (!best || count < best.count) best = { index, count };
+  }
+  if (!best) return '';
+  const row = (best.index / COLS) | 0;
+  const bg = background(best.index);
+  let from = best.index;
+  let to = best.index;
+  while (from > row * COLS && background(from - 1) === bg) --from;
+  while (to < row * COLS + COLS - 1 && background(to + 1) === bg) ++to;
+  return clean(rows[row].slice(from - row * COLS, to - row * COLS + 1));
 }
 
 // ----- files -------------------------------------------------------------------
@@ -243,11 +279,13 @@ if ('showDirectoryPicker' in window) {
   });
 }
 
-canvas.addEventListener('dragover', (event) => {
+// A file dropped anywhere on the page is the editor's, never the browser's
+// (which would open or download it instead).
+document.addEventListener('dragover', (event) => {
   event.preventDefault();
   event.dataTransfer.dropEffect = 'copy';
 });
-canvas.addEventListener('drop', async (event) => {
+document.addEventListener('drop', async (event) => {
   event.preventDefault();
   canvas.focus();
   // The dropped items are readable only during the event itself.
@@ -269,17 +307,30 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = ''; // the browser asks in its own words
 });
 
+// The screen fills the room below the bar, keeping its proportions, in whole
+// device pixels; again when the window's size or its pixel density changes
+// (another monitor, the browser's zoom).
 function fitScreen() {
+  if (!screen) return;
   const frame = $('frame');
   const box = frame.parentElement.getBoundingClientRect();
-  const ratio = canvas.width / canvas.height;
-  // Whole device pixels, so the picture's edges stay sharp.
+  const ratio = WIDTH / HEIGHT;
   const dpr = window.devicePixelRatio || 1;
-  const devicePixels = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
-  frame.style.width = `${devicePixels / dpr}px`;
-  frame.style.height = `${Math.floor(devicePixels / ratio) / dpr}px`;
+  const width = Math.max(1, Math.floor(Math.min(box.width, box.height * ratio) * dpr));
+  const height = Math.max(1, Math.floor(width / ratio));
+  frame.style.width = `${width / dpr}px`;
+  frame.style.height = `${height / dpr}px`;
+  screen.resize(width, height);
 }
 window.addEventListener('resize', fitScreen);
+
+function watchPixelDensity() {
+  const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+  query.addEventListener('change', () => {
+    fitScreen();
+    watchPixelDensity();
+  }, { once: true });
+}
 
 // ----- starting the program ----------------------------------------------------
 async function start() {
@@ -289,6 +340,7 @@ async function start() {
   queue.reset();
   $('ended').hidden = true;
   screen.clear();
+  screen.setGrey(false); // a fresh program: the normal palette until its first "Öffnen"
   const config = {
     q4page,
     wasmBinary,
@@ -330,6 +382,7 @@ async function load() {
   screen = new ScreenPainter(canvas, $('cursor'), glyphsOfPsf(font));
   screen.onPaint(mirrorText);
   fitScreen();
+  watchPixelDensity();
   attachInput(canvas, { queue, keyCode, cellAt: (x, y) => screen.cellAt(x, y), screenText });
   await start();
   mirrorText();

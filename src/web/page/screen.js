@@ -1,13 +1,18 @@
 // Paints the 80 x 25 DOS screen: every cell a code page 437 glyph of the VGA
 // font (9 x 16 pixels, the ninth column repeating the eighth for the line
 // characters 0xC0-0xDF, so frames join without gaps) in the 16 VGA colours.
-// The picture is 720 x 400 pixels, scaled by the browser without smoothing;
-// the text cursor is an element over it that blinks.
+// The picture is 720 x 400 pixels. It is shown in whole device pixels: at a
+// whole multiple of its size pixel for pixel, at any other size enlarged to the
+// next whole multiple and then smoothly reduced, so no pixel row of a glyph is
+// lost and every stroke keeps one width. The text cursor is an element over
+// it that blinks.
 
 export const COLS = 80;
 export const ROWS = 25;
 const CELL_W = 9;
 const CELL_H = 16;
+export const WIDTH = COLS * CELL_W;
+export const HEIGHT = ROWS * CELL_H;
 
 // The VGA palette (6-bit DAC values scaled to 8 bits).
 const VGA = [
@@ -40,19 +45,41 @@ export class ScreenPainter {
     this.canvas = canvas;
     this.cursorElement = cursor;
     this.glyphs = glyphs;
-    canvas.width = COLS * CELL_W;
-    canvas.height = ROWS * CELL_H;
-    this.context = canvas.getContext('2d', { alpha: false });
-    this.image = this.context.createImageData(canvas.width, canvas.height);
+    this.source = document.createElement('canvas'); // the picture, pixel for pixel
+    this.source.width = WIDTH;
+    this.source.height = HEIGHT;
+    this.sourceContext = this.source.getContext('2d', { alpha: false });
+    this.image = this.sourceContext.createImageData(WIDTH, HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
+    this.enlarged = document.createElement('canvas'); // at the next whole multiple
     this.bytes = new Uint8Array(COLS * ROWS).fill(0x20);
     this.attrs = new Uint8Array(COLS * ROWS).fill(0x07);
     this.cursor = { row: 1, col: 1, visible: false };
     this.grey = false;
     this.colours = palette(false).map(asPixel);
     this.dirty = new Set();
+    this.presentedCells = new Set(); // the cells the program changed since the last paint
     this.frame = 0;
     this.listeners = [];
+    this.resize(WIDTH, HEIGHT);
+  }
+
+  // The size the picture is shown at, in device pixels.
+  resize(width, height) {
+    if (width === this.canvas.width && height === this.canvas.height && this.context) return;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.context = this.canvas.getContext('2d', { alpha: false });
+    this.scale = Math.max(1, Math.ceil(width / WIDTH - 1e-9));
+    this.exact = width === WIDTH * this.scale && height === HEIGHT * this.scale;
+    if (!this.exact) {
+      this.enlarged.width = WIDTH * this.scale;
+      this.enlarged.height = HEIGHT * this.scale;
+      this.enlargedContext = this.enlarged.getContext('2d', { alpha: false });
+      this.enlargedContext.imageSmoothingEnabled = false;
+    }
+    this.context.imageSmoothingEnabled = !this.exact;
+    this.context.imageSmoothingQuality = 'high';
     this.invalidateAll();
   }
 
@@ -63,6 +90,7 @@ export class ScreenPainter {
       this.bytes[index] = (packed >>> 8) & 0xff;
       this.attrs[index] = packed & 0xff;
       this.dirty.add(index);
+      this.presentedCells.add(index);
     }
     this.cursor = { row, col, visible };
     this.schedule();
@@ -87,7 +115,8 @@ export class ScreenPainter {
     this.schedule();
   }
 
-  // Called after each paint with the screen as painted.
+  // Called after each paint with the screen as painted and the cells the
+  // program changed since the paint before.
   onPaint(listener) {
     this.listeners.push(listener);
   }
@@ -109,11 +138,36 @@ export class ScreenPainter {
         if (row > bottom) bottom = row;
       }
       this.dirty.clear();
-      this.context.putImageData(this.image, 0, 0, 0, top * CELL_H, COLS * CELL_W,
-        (bottom - top + 1) * CELL_H);
+      const y = top * CELL_H;
+      const h = (bottom - top + 1) * CELL_H;
+      this.sourceContext.putImageData(this.image, 0, 0, 0, y, WIDTH, h);
+      this.show(y, h);
     }
     this.placeCursor();
-    for (const listener of this.listeners) listener(this);
+    const changed = this.presentedCells;
+    this.presentedCells = new Set();
+    for (const listener of this.listeners) listener(this, changed);
+  }
+
+  // Shows the rows of the picture from y, h pixels high.
+  show(y, h) {
+    const s = this.scale;
+    if (this.exact) {
+      this.context.drawImage(this.source, 0, y, WIDTH, h, 0, y * s, WIDTH * s, h * s);
+      return;
+    }
+    this.enlargedContext.drawImage(this.source, 0, y, WIDTH, h, 0, y * s, WIDTH * s, h * s);
+    // The whole picture is reduced, clipped to the rows that changed: no seam
+    // where the smoothing meets the rows around.
+    const ratio = this.canvas.height / HEIGHT;
+    const top = Math.max(0, Math.floor(y * ratio) - 1);
+    const bottom = Math.min(this.canvas.height, Math.ceil((y + h) * ratio) + 1);
+    this.context.save();
+    this.context.beginPath();
+    this.context.rect(0, top, this.canvas.width, bottom - top);
+    this.context.clip();
+    this.context.drawImage(this.enlarged, 0, 0, this.canvas.width, this.canvas.height);
+    this.context.restore();
   }
 
   paintCell(index, row, col) {
@@ -122,7 +176,7 @@ export class ScreenPainter {
     const fg = this.colours[attr & 0x0f];
     const bg = this.colours[attr >> 4]; // a bright background is bright, never blinking
     const lineChar = ch >= 0xc0 && ch <= 0xdf;
-    const width = COLS * CELL_W;
+    const width = WIDTH;
     let p = row * CELL_H * width + col * CELL_W;
     for (let y = 0; y < CELL_H; ++y, p += width) {
       const bits = this.glyphs[ch * CELL_H + y];
