@@ -75,6 +75,17 @@ class Importer {
     }
 
   private:
+    // The proposals for each element of a field or an item slot. Emptied, not
+    // made anew, from one field or slot to the next: a whole document would
+    // otherwise make a list for almost every value it holds.
+    using ProposalLists = std::vector<std::vector<Proposal>>;
+
+    static ProposalLists& emptied(ProposalLists& lists, std::size_t count) {
+        if (lists.size() < count) lists.resize(count);
+        for (std::size_t i = 0; i < count; ++i) lists[i].clear();
+        return lists;
+    }
+
     void problem(ProblemKind kind, const Place& path, std::string text) {
         problems_.push_back({path.pointer(), std::move(text), kind, slot_});
     }
@@ -255,7 +266,7 @@ class Importer {
     void flags(const Field& field, int slot, const Json& value, const Place& path) {
         if (!expectObject(value, path)) return;
         const std::vector<std::string>& names = flagNames(field, original_, slot);
-        std::vector<std::vector<Proposal>> proposals(static_cast<std::size_t>(field.count));
+        ProposalLists& proposals = emptied(flagProposals_, static_cast<std::size_t>(field.count));
         for (const auto& [key, part] : value.items()) {
             const Place at = path.child(key);
             if (key == "werte") {
@@ -275,7 +286,7 @@ class Importer {
     }
 
     void flagValues(const Field& field, int slot, const Json& values, const Place& path,
-                    std::vector<std::vector<Proposal>>& proposals) {
+                    ProposalLists& proposals) {
         if (!values.is_array()) {
             problem(ProblemKind::wrongType, path,
                     "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
@@ -300,8 +311,7 @@ class Importer {
     // The names of the held flags: a flag named and not held becomes 1, one
     // held and not named becomes 0, every other keeps its value.
     void flagNamesProposals(const Field& field, int slot, const std::vector<std::string>& names,
-                            const Json& list, const Place& path,
-                            std::vector<std::vector<Proposal>>& proposals) {
+                            const Json& list, const Place& path, ProposalLists& proposals) {
         if (list.is_null() && names.empty()) return;
         if (names.empty()) {
             problem(ProblemKind::readOnly, path,
@@ -421,7 +431,7 @@ class Importer {
         for (const Field* field : fields) {
             if (isWeaponSpecial(*field)) special = field;
         }
-        std::vector<std::vector<Proposal>> proposals(fields.size());
+        ProposalLists& proposals = emptied(itemProposals_, fields.size());
         std::optional<bool> broken;
         std::optional<bool> cursed;
         for (const auto& [key, value] : object.items()) {
@@ -568,6 +578,8 @@ class Importer {
     Problems problems_;
     const bool lenient_;
     int slot_ = 0;  // the person being read, for the problems' "Person N"
+    ProposalLists flagProposals_;
+    ProposalLists itemProposals_;
 };
 
 }  // namespace
