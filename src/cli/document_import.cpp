@@ -2,7 +2,6 @@
 // problem with its place.
 #include <cmath>
 #include <optional>
-#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -148,18 +147,20 @@ class Importer {
                     std::string("erwartet eine Liste von ") + kind.entries);
             return;
         }
-        std::set<int> seen;
+        // identifier() keeps every number within the kind's small range.
+        std::vector<bool> seen(static_cast<std::size_t>(kind.range.highest) + 1, false);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Place at = path.child(i);
             if (!expectObject(list[i], at)) continue;
             const auto number = identifier(list[i], at, kind.key, kind.range);
             if (!number) continue;
-            if (!seen.insert(*number).second) {
+            if (seen[static_cast<std::size_t>(*number)]) {
                 problem(
                     ProblemKind::duplicatePlace, at.child(kind.key),
                     std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
                 continue;
             }
+            seen[static_cast<std::size_t>(*number)] = true;
             visit(*number, list[i], at);
         }
     }

@@ -35,8 +35,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool string(string_t& value) override { return put(Json(std::move(value))); }
     bool binary(binary_t&) override { return put(Json(nullptr)); }
 
-    bool start_object(std::size_t) override { return open(Json::object()); }
-    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool start_object(std::size_t) override { return open(Json(nlohmann::json::value_t::object)); }
+    bool start_array(std::size_t) override { return open(Json(nlohmann::json::value_t::array)); }
     bool end_object() override {
         const std::size_t depth = frames_.size() - 1;
         takeOutRepeatedKeys(depth);
