@@ -2,12 +2,13 @@
 // problem with its place.
 #include <cmath>
 #include <optional>
-#include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "cli/document.h"
 #include "cli/document_parts.h"
+#include "cli/document_place.h"
 #include "cli/field_names.h"
 #include "names/natural_age.h"
 #include "names/number_text.h"
@@ -32,7 +33,7 @@ std::string rangeText(const FieldRange& range) {
 
 // A value that a key of the document proposes for one element, with the key.
 struct Proposal {
-    std::string path;
+    Place place;
     std::int64_t value;
 };
 
@@ -43,23 +44,23 @@ class Importer {
 
     Problems run(const Json& document) {
         if (!document.is_object()) {
-            problem(ProblemKind::wrongType, "", "das Dokument ist kein JSON-Objekt");
+            problem(ProblemKind::wrongType, Place(), "das Dokument ist kein JSON-Objekt");
             return std::move(problems_);
         }
         const auto format = document.find("format");
         if (format == document.end()) {
-            problem(ProblemKind::format, "/format",
+            problem(ProblemKind::format, Place().child("format"),
                     "fehlt; erwartet wird \"" + std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         if (!format->is_string() || format->get_ref<const std::string&>() != documentFormat) {
-            problem(ProblemKind::format, "/format",
+            problem(ProblemKind::format, Place().child("format"),
                     "anderes Format " + shown(*format) + "; gelesen wird nur \"" +
                         std::string(documentFormat) + "\"");
             return std::move(problems_);
         }
         for (const auto& [key, value] : document.items()) {
-            const std::string path = childPath("", key);
+            const Place path = Place().child(key);
             if (key == "format") continue;
             if (key == "partei") {
                 party(value, path);
@@ -73,11 +74,22 @@ class Importer {
     }
 
   private:
-    void problem(ProblemKind kind, const std::string& path, std::string text) {
-        problems_.push_back({path, std::move(text), kind, slot_});
+    // The proposals for each element of a field or an item slot. Emptied, not
+    // made anew, from one field or slot to the next: a whole document would
+    // otherwise make a list for almost every value it holds.
+    using ProposalLists = std::vector<std::vector<Proposal>>;
+
+    static ProposalLists& emptied(ProposalLists& lists, std::size_t count) {
+        if (lists.size() < count) lists.resize(count);
+        for (std::size_t i = 0; i < count; ++i) lists[i].clear();
+        return lists;
     }
 
-    bool expectObject(const Json& value, const std::string& path) {
+    void problem(ProblemKind kind, const Place& path, std::string text) {
+        problems_.push_back({path.pointer(), std::move(text), kind, slot_});
+    }
+
+    bool expectObject(const Json& value, const Place& path) {
         if (value.is_object()) return true;
         problem(ProblemKind::wrongType, path, "erwartet ein Objekt");
         return false;
@@ -86,8 +98,8 @@ class Importer {
     // A number of the document within `range`, rounded to the nearest whole
     // number (a half to the even one) as the dialogs store it. The value the
     // file holds is accepted whatever the range.
-    std::optional<std::int64_t> number(const Json& value, const std::string& path,
-                                       std::int64_t current, const FieldRange& range) {
+    std::optional<std::int64_t> number(const Json& value, const Place& path, std::int64_t current,
+                                       const FieldRange& range) {
         if (!value.is_number()) {
             problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
             return std::nullopt;
@@ -129,39 +141,40 @@ class Importer {
     };
 
     template <class Visit>
-    void eachNumbered(const Json& list, const std::string& path, const NumberedList& kind,
-                      Visit visit) {
+    void eachNumbered(const Json& list, const Place& path, const NumberedList& kind, Visit visit) {
         if (!list.is_array()) {
             problem(ProblemKind::wrongType, path,
                     std::string("erwartet eine Liste von ") + kind.entries);
             return;
         }
-        std::set<int> seen;
+        // identifier() keeps every number within the kind's small range.
+        std::vector<bool> seen(static_cast<std::size_t>(kind.range.highest) + 1, false);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = childPath(path, i);
+            const Place at = path.child(i);
             if (!expectObject(list[i], at)) continue;
             const auto number = identifier(list[i], at, kind.key, kind.range);
             if (!number) continue;
-            if (!seen.insert(*number).second) {
+            if (seen[static_cast<std::size_t>(*number)]) {
                 problem(
-                    ProblemKind::duplicatePlace, childPath(at, kind.key),
+                    ProblemKind::duplicatePlace, at.child(kind.key),
                     std::string(kind.noun) + " " + std::to_string(*number) + " kommt doppelt vor");
                 continue;
             }
+            seen[static_cast<std::size_t>(*number)] = true;
             visit(*number, list[i], at);
         }
     }
 
     // The number under `key` that only identifies its object (a slot, an item
     // number): an integer within `range`, never rounded.
-    std::optional<int> identifier(const Json& object, const std::string& path, const char* key,
+    std::optional<int> identifier(const Json& object, const Place& path, const char* key,
                                   const FieldRange& range) {
         const auto found = object.find(key);
         if (found == object.end()) {
-            problem(ProblemKind::missing, childPath(path, key), "fehlt");
+            problem(ProblemKind::missing, path.child(key), "fehlt");
             return std::nullopt;
         }
-        const std::string at = childPath(path, key);
+        const Place at = path.child(key);
         // A whole number, also when written 2.0 (JSON does not tell them apart).
         const double number = found->is_number() ? found->get<double>() : 0.5;
         if (number != std::floor(number) || number < static_cast<double>(range.lowest) ||
@@ -174,7 +187,7 @@ class Importer {
     }
 
     // Lenient: a key that another file's export holds, ignored.
-    void readOnly(const Json& value, const std::string& path, const Json& current) {
+    void readOnly(const Json& value, const Place& path, const Json& current) {
         if (!lenient_ && value != current) {
             problem(ProblemKind::readOnly, path,
                     "wird nicht gespeichert und kann nicht geändert werden (in der Datei: " +
@@ -184,15 +197,16 @@ class Importer {
 
     // The value of one element from the keys that propose one: those that
     // propose the value the file holds change nothing; the others must agree.
-    void settle(const Field& field, int slot, int element, const std::vector<Proposal>& proposals) {
+    void settle(const Field& field, int slot, int element, std::span<const Proposal> proposals) {
         const std::int64_t current = fieldValue(original_, field, slot, element);
         const Proposal* change = nullptr;
         for (const Proposal& proposal : proposals) {
             if (proposal.value == current) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(ProblemKind::contradiction, proposal.path,
-                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
-                            " gegen " + std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.place,
+                        "widerspricht " + change->place.pointer() + " (" +
+                            std::to_string(proposal.value) + " gegen " +
+                            std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -202,7 +216,7 @@ class Importer {
 
     // Fields ----------------------------------------------------------------
 
-    void fieldValueOf(const Field& field, int slot, const Json& value, const std::string& path) {
+    void fieldValueOf(const Field& field, int slot, const Json& value, const Place& path) {
         if (!field.written) {
             readOnly(value, path, fieldEntry(field, original_, slot));
             return;
@@ -224,14 +238,15 @@ class Importer {
         }
         const std::int64_t current = fieldValue(original_, field, slot, 0);
         if (auto proposed = number(value, path, current, field.range)) {
-            settle(field, slot, 0, {{path, *proposed}});
+            const Proposal only{path, *proposed};
+            settle(field, slot, 0, {&only, 1});
         }
     }
 
-    void pair(const Field& field, int slot, const Json& value, const std::string& path) {
+    void pair(const Field& field, int slot, const Json& value, const Place& path) {
         if (!expectObject(value, path)) return;
         for (const auto& [key, element] : value.items()) {
-            const std::string at = childPath(path, key);
+            const Place at = path.child(key);
             int index = -1;
             for (int e = 0; e < field.count; ++e) {
                 if (elementKey(field, e) == key) index = e;
@@ -243,17 +258,18 @@ class Importer {
             }
             const std::int64_t current = fieldValue(original_, field, slot, index);
             if (auto proposed = number(element, at, current, field.range)) {
-                settle(field, slot, index, {{at, *proposed}});
+                const Proposal only{at, *proposed};
+                settle(field, slot, index, {&only, 1});
             }
         }
     }
 
-    void flags(const Field& field, int slot, const Json& value, const std::string& path) {
+    void flags(const Field& field, int slot, const Json& value, const Place& path) {
         if (!expectObject(value, path)) return;
         const std::vector<std::string>& names = flagNames(field, original_, slot);
-        std::vector<std::vector<Proposal>> proposals(static_cast<std::size_t>(field.count));
+        ProposalLists& proposals = emptied(flagProposals_, static_cast<std::size_t>(field.count));
         for (const auto& [key, part] : value.items()) {
-            const std::string at = childPath(path, key);
+            const Place at = path.child(key);
             if (key == "werte") {
                 flagValues(field, slot, part, at, proposals);
             } else if (key == "namen" && lenient_ && value.contains("werte")) {
@@ -270,8 +286,8 @@ class Importer {
         }
     }
 
-    void flagValues(const Field& field, int slot, const Json& values, const std::string& path,
-                    std::vector<std::vector<Proposal>>& proposals) {
+    void flagValues(const Field& field, int slot, const Json& values, const Place& path,
+                    ProposalLists& proposals) {
         if (!values.is_array()) {
             problem(ProblemKind::wrongType, path,
                     "erwartet eine Liste von " + std::to_string(field.count) + " Zahlen");
@@ -284,7 +300,7 @@ class Importer {
             return;
         }
         for (int e = 0; e < field.count; ++e) {
-            const std::string at = childPath(path, static_cast<std::size_t>(e));
+            const Place at = path.child(static_cast<std::size_t>(e));
             const std::int64_t current = fieldValue(original_, field, slot, e);
             if (auto proposed =
                     number(values[static_cast<std::size_t>(e)], at, current, flagRange)) {
@@ -296,8 +312,7 @@ class Importer {
     // The names of the held flags: a flag named and not held becomes 1, one
     // held and not named becomes 0, every other keeps its value.
     void flagNamesProposals(const Field& field, int slot, const std::vector<std::string>& names,
-                            const Json& list, const std::string& path,
-                            std::vector<std::vector<Proposal>>& proposals) {
+                            const Json& list, const Place& path, ProposalLists& proposals) {
         if (list.is_null() && names.empty()) return;
         if (names.empty()) {
             problem(ProblemKind::readOnly, path,
@@ -312,7 +327,7 @@ class Importer {
         std::vector<bool> named(static_cast<std::size_t>(field.count), false);
         bool complete = true;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = childPath(path, i);
+            const Place at = path.child(i);
             if (!list[i].is_string()) {
                 problem(ProblemKind::wrongType, at,
                         "erwartet einen Namen, nicht " + shown(list[i]));
@@ -341,9 +356,9 @@ class Importer {
 
     // Items -----------------------------------------------------------------
 
-    void items(std::string_view category, int slot, const Json& value, const std::string& path) {
+    void items(std::string_view category, int slot, const Json& value, const Place& path) {
         eachNumbered(value, path, {"Gegenständen", "nummer", "Nummer", itemNumberRange},
-                     [&](int number, const Json& entry, const std::string& at) {
+                     [&](int number, const Json& entry, const Place& at) {
                          itemSlot(category, slot, number - 1, entry, at);
                      });
     }
@@ -352,7 +367,7 @@ class Importer {
     // sibling key gives as a number, which settles a name that several
     // codes share.
     std::optional<std::int64_t> code(const Field& field, std::int64_t current, const Json& value,
-                                     const std::string& path, std::optional<std::int64_t> beside) {
+                                     const Place& path, std::optional<std::int64_t> beside) {
         if (value.is_string() || value.is_null())
             return codeByName(field, current, value, path, beside);
         const FieldRange listed{
@@ -363,7 +378,7 @@ class Importer {
     }
 
     std::optional<std::int64_t> codeByName(const Field& field, std::int64_t current,
-                                           const Json& value, const std::string& path,
+                                           const Json& value, const Place& path,
                                            std::optional<std::int64_t> beside) {
         if (field.names == NameTableId::none) {
             problem(ProblemKind::wrongType, path, "erwartet eine Zahl, nicht " + shown(value));
@@ -372,6 +387,10 @@ class Importer {
         // null: no name, i.e. nothing, unless the code there has no name either.
         if (value.is_null()) return codeName(field.names, current).empty() ? current : 0;
         const std::string& text = value.get_ref<const std::string&>();
+        // The name of the code the file holds, spelled as export writes it,
+        // settles the code without a search through the table.
+        const std::string& held = codeName(field.names, current);
+        if (!held.empty() && held == text) return current;
         const std::vector<int> found = codesNamed(field.names, text);
         if (found.empty()) {
             problem(ProblemKind::unknownName, path,
@@ -394,14 +413,14 @@ class Importer {
         return found.front();
     }
 
-    std::optional<bool> flag(const Json& value, const std::string& path) {
+    std::optional<bool> flag(const Json& value, const Place& path) {
         if (value.is_boolean()) return value.get<bool>();
         problem(ProblemKind::wrongType, path, "erwartet true oder false, nicht " + shown(value));
         return std::nullopt;
     }
 
     void itemSlot(std::string_view category, int slot, int item, const Json& object,
-                  const std::string& path) {
+                  const Place& path) {
         // A few fields a slot, looked up in place: a document may hold 720 slots.
         const std::vector<const Field*>& fields = fieldsOfCategory(category);
         const auto fieldNamed = [&](std::string_view key) -> std::size_t {
@@ -413,11 +432,11 @@ class Importer {
         for (const Field* field : fields) {
             if (isWeaponSpecial(*field)) special = field;
         }
-        std::vector<std::vector<Proposal>> proposals(fields.size());
+        ProposalLists& proposals = emptied(itemProposals_, fields.size());
         std::optional<bool> broken;
         std::optional<bool> cursed;
         for (const auto& [key, value] : object.items()) {
-            const std::string at = childPath(path, key);
+            const Place at = path.child(key);
             if (key == "nummer") continue;
             if (special != nullptr && (key == "defekt" || key == "verflucht")) {
                 (key == "defekt" ? broken : cursed) = flag(value, at);
@@ -464,9 +483,10 @@ class Importer {
         for (const Proposal& proposal : slayer) {
             if (proposal.value == (current & slayerCodeMask)) continue;
             if (change != nullptr && change->value != proposal.value) {
-                problem(ProblemKind::contradiction, proposal.path,
-                        "widerspricht " + change->path + " (" + std::to_string(proposal.value) +
-                            " gegen " + std::to_string(change->value) + ")");
+                problem(ProblemKind::contradiction, proposal.place,
+                        "widerspricht " + change->place.pointer() + " (" +
+                            std::to_string(proposal.value) + " gegen " +
+                            std::to_string(change->value) + ")");
                 return;
             }
             if (change == nullptr) change = &proposal;
@@ -482,7 +502,7 @@ class Importer {
 
     // Characters and party --------------------------------------------------
 
-    void naturalAgeOf(int slot, const Json& value, const std::string& path,
+    void naturalAgeOf(int slot, const Json& value, const Place& path,
                       std::vector<Proposal>& birthYear) {
         const std::int64_t current = naturalAge(original_, slot);
         if (auto age = number(value, path, current, naturalAgeRange)) {
@@ -494,11 +514,11 @@ class Importer {
         }
     }
 
-    void character(const Json& person, const std::string& path, int slot) {
+    void character(const Json& person, const Place& path, int slot) {
         const Field& birthYearField = catalogueField("geburtsjahr");
         std::vector<Proposal> birthYear;
         for (const auto& [key, value] : person.items()) {
-            const std::string at = childPath(path, key);
+            const Place at = path.child(key);
             if (key == "platz") continue;
             if (key == "leer") {
                 readOnly(value, at, Json(slotIsEmpty(original_, slot)));
@@ -532,19 +552,19 @@ class Importer {
         settle(birthYearField, slot, 0, birthYear);
     }
 
-    void characters(const Json& list, const std::string& path) {
+    void characters(const Json& list, const Place& path) {
         eachNumbered(list, path, {"Personen", "platz", "Platz", slotRange},
-                     [&](int slot, const Json& entry, const std::string& at) {
+                     [&](int slot, const Json& entry, const Place& at) {
                          slot_ = slot;
                          character(entry, at, slot);
                          slot_ = 0;
                      });
     }
 
-    void party(const Json& object, const std::string& path) {
+    void party(const Json& object, const Place& path) {
         if (!expectObject(object, path)) return;
         for (const auto& [key, value] : object.items()) {
-            const std::string at = childPath(path, key);
+            const Place at = path.child(key);
             const Field* field = findField(key);
             if (field == nullptr || field->scope != FieldScope::party) {
                 problem(ProblemKind::unknownKey, at, "unbekannter Schlüssel");
@@ -559,6 +579,8 @@ class Importer {
     Problems problems_;
     const bool lenient_;
     int slot_ = 0;  // the person being read, for the problems' "Person N"
+    ProposalLists flagProposals_;
+    ProposalLists itemProposals_;
 };
 
 }  // namespace

@@ -16,9 +16,13 @@ namespace {
 //
 // An object's own lookup goes through its keys one by one, which makes an
 // object of many keys quadratic. So every key is appended as it comes, and
-// when the object ends its keys are sorted once to find the repeated ones:
+// when the object ends its keys are compared once to find the repeated ones:
 // the first of a key counts, the later ones are taken out and reported, in
 // the order the keys stood in the document.
+//
+// An object's members are gathered apart until it ends and only then moved
+// into it at their final size: its entries keep their keys const, so every
+// growth of the object itself would copy each value with all it holds.
 class StrictBuilder : public nlohmann::json_sax<Json> {
   public:
     explicit StrictBuilder(std::string_view text) : text_(text) {}
@@ -31,16 +35,24 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool string(string_t& value) override { return put(Json(std::move(value))); }
     bool binary(binary_t&) override { return put(Json(nullptr)); }
 
-    bool start_object(std::size_t) override { return open(Json::object()); }
-    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool start_object(std::size_t) override { return open(Json(nlohmann::json::value_t::object)); }
+    bool start_array(std::size_t) override { return open(Json(nlohmann::json::value_t::array)); }
     bool end_object() override {
-        takeOutRepeatedKeys(frames_.size() - 1);
+        const std::size_t depth = frames_.size() - 1;
+        takeOutRepeatedKeys(depth);
+        Members& members = staged_[depth];
+        Entries& entries = entriesOf(*frames_[depth].value);
+        entries.reserve(members.size());
+        for (auto& [key, value] : members) entries.emplace_back(std::move(key), std::move(value));
+        members.clear();
         return close();
     }
     bool end_array() override { return close(); }
 
+    // The key's value comes in place of the null next.
     bool key(string_t& key) override {
-        frames_.back().key = std::move(key);
+        staged_[frames_.size() - 1].emplace_back(std::move(key), nullptr);
+        frames_.back().valuePending = true;
         keyOrder_.push_back(keysSeen_++);
         return true;
     }
@@ -80,9 +92,13 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
   private:
     struct Frame {
         Json* value;
-        std::string key;           // in an object: of the value that comes now
-        std::size_t firstKey = 0;  // where this object's keys begin in keyOrder_
+        std::size_t firstKey = 0;   // where this object's keys begin in keyOrder_
+        bool valuePending = false;  // in an object: its last key's value has not come yet
     };
+
+    // An open object's members, in the order they came; the last key is the
+    // one of the value that comes now (or came last).
+    using Members = std::vector<std::pair<std::string, Json>>;
 
     // A problem with the place of its key among all keys of the document.
     struct OrderedProblem {
@@ -106,7 +122,8 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             const Frame& frame = frames_[i];
             const bool next = i + 1 == frames_.size();  // no child open yet
             if (frame.value->is_object()) {
-                path = childPath(path, frame.key);
+                const Members& members = staged_[i];
+                path = childPath(path, members.empty() ? std::string() : members.back().first);
             } else {
                 path = childPath(path, frame.value->size() - (next ? 0 : 1));
             }
@@ -126,7 +143,10 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             frame.value->push_back(std::move(value));
             return &frame.value->back();
         }
-        return &entriesOf(*frame.value).emplace_back(frame.key, std::move(value)).second;
+        frame.valuePending = false;
+        Json& placed = staged_[frames_.size() - 1].back().second;
+        placed = std::move(value);
+        return &placed;
     }
 
     bool put(Json value) {
@@ -142,7 +162,9 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             return false;
         }
         Json* value = place(std::move(container));
-        frames_.push_back(Frame{value, {}, keyOrder_.size()});
+        frames_.push_back(Frame{value, keyOrder_.size()});
+        // One list of members for each depth, its room kept for the next object there.
+        if (staged_.size() < frames_.size()) staged_.emplace_back();
         return true;
     }
 
@@ -152,22 +174,41 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
         return true;
     }
 
-    void takeOutRepeatedKeys(std::size_t depth) {
-        const Frame& frame = frames_[depth];
-        Entries& entries = entriesOf(*frame.value);
-        if (entries.size() < 2) return;
+    // The members of the object of frame `depth` whose key came before in
+    // it; empty when none did (the usual case, then nothing is allocated).
+    // The key of a value still to come is none of them yet.
+    std::vector<bool> repeatedKeys(std::size_t depth) {
+        const Members& members = staged_[depth];
+        const std::size_t count = members.size() - (frames_[depth].valuePending ? 1 : 0);
+        if (count < 2) return {};
+        // Few keys are compared each with each, at a bounded cost per object.
+        constexpr std::size_t fewKeys = 16;
+        if (count > fewKeys) return repeatedKeysSorted(members, count);
+        std::vector<bool> repeated;
+        for (std::size_t i = 1; i < count; ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (members[j].first != members[i].first) continue;
+                if (repeated.empty()) repeated.resize(count, false);
+                repeated[i] = true;
+                break;
+            }
+        }
+        return repeated;
+    }
+
+    std::vector<bool> repeatedKeysSorted(const Members& entries, std::size_t count) {
         // Only equal keys need to meet, so they are sorted by their hash, and
         // by themselves only within a run of one hash whose keys differ: cheap
         // comparisons, and keys made to share a hash still cost no more than
         // n log n. The sorts are stable: of equal keys the first stays.
         sorted_.clear();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const std::string_view key = entries[i].first;
             sorted_.push_back({std::hash<std::string_view>{}(key), key, i});
         }
         std::stable_sort(sorted_.begin(), sorted_.end(),
                          [](const SortedKey& a, const SortedKey& b) { return a.hash < b.hash; });
-        std::vector<bool> repeated(entries.size(), false);
+        std::vector<bool> repeated(count, false);
         bool any = false;
         for (auto run = sorted_.begin(); run != sorted_.end();) {
             const auto end = std::find_if(run, sorted_.end(),
@@ -189,9 +230,17 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             }
             run = end;
         }
-        if (!any) return;
-        Entries kept;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!any) return {};
+        return repeated;
+    }
+
+    void takeOutRepeatedKeys(std::size_t depth) {
+        const std::vector<bool> repeated = repeatedKeys(depth);
+        if (repeated.empty()) return;
+        const Frame& frame = frames_[depth];
+        Members& entries = staged_[depth];
+        Members kept;
+        for (std::size_t i = 0; i < repeated.size(); ++i) {
             if (repeated[i]) {
                 report(keyOrder_[frame.firstKey + i], [&] {
                     return Problem{childPath(pathOf(depth), entries[i].first),
@@ -200,6 +249,9 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
             } else {
                 kept.emplace_back(std::move(entries[i]));
             }
+        }
+        for (std::size_t i = repeated.size(); i < entries.size(); ++i) {
+            kept.emplace_back(std::move(entries[i]));  // the key whose value has not come
         }
         entries = std::move(kept);
     }
@@ -248,6 +300,7 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     std::string_view text_;
     std::unique_ptr<Json> root_;
     std::vector<Frame> frames_;
+    std::vector<Members> staged_;  // of each open object, by its depth
     // The place of each key of the open objects among all keys, innermost last.
     std::vector<std::uint64_t> keyOrder_;
     std::uint64_t keysSeen_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/script_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,17 +34,25 @@ Result<std::string> readWholeText(const std::string& path, std::size_t limit) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return systemFileError(errno);
-    std::string text;
-    char buffer[65536];
+    // Read straight into the text, sized for a file up front (one byte more,
+    // to see it end or pass the limit), growing only for a pipe.
+    std::size_t room = 65536;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0) {
+        room = static_cast<std::size_t>(status.st_size) + 1;
+    }
+    std::string text(std::min(room, limit + 1), '\0');
+    std::size_t size = 0;
     int failure = 0;
-    while (text.size() <= limit) {
-        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
-        const ssize_t got = ::read(fd, buffer, wanted);
+    while (size <= limit) {
+        if (size == text.size()) text.resize(std::min(2 * size, limit + 1));
+        const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) failure = errno;
         if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
+    text.resize(size);
     if (!standardInput) ::close(fd);
     if (failure != 0) return systemFileError(failure);
     return text;

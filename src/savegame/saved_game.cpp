@@ -30,17 +30,6 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The byte ranges of the fields a save writes, in file order.
-std::vector<ByteRange> writtenFields() {
-    std::vector<ByteRange> fields;
-    for (const FieldPosition& field : allFieldPositions()) {
-        if (field.field->written) fields.push_back({field.offset, field.offset + field.width});
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
-    return fields;
-}
-
 bool differsWithin(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
                    const ByteRange& range) {
     return !std::equal(a.begin() + static_cast<std::ptrdiff_t>(range.begin),
@@ -54,11 +43,21 @@ bool differsWithin(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 std::vector<ByteRange> changedRuns(const std::vector<std::uint8_t>& intended,
                                    const std::vector<std::uint8_t>& current,
                                    const std::vector<std::uint8_t>* settled) {
+    // Only the changed fields are put in file order: a save changes few of
+    // the thousands there are.
+    std::vector<ByteRange> changed;
+    for (const FieldPosition& position : allFieldPositions()) {
+        if (!position.field->written) continue;
+        const ByteRange field{position.offset, position.offset + position.width};
+        if (differsWithin(intended, current, field) ||
+            (settled != nullptr && differsWithin(intended, *settled, field))) {
+            changed.push_back(field);
+        }
+    }
+    std::sort(changed.begin(), changed.end(),
+              [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
     std::vector<ByteRange> runs;
-    for (const ByteRange& field : writtenFields()) {
-        const bool changed = differsWithin(intended, current, field) ||
-                             (settled != nullptr && differsWithin(intended, *settled, field));
-        if (!changed) continue;
+    for (const ByteRange& field : changed) {
         if (!runs.empty() && runs.back().end == field.begin) {
             runs.back().end = field.end;
         } else {

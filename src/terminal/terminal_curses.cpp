@@ -48,10 +48,13 @@ constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
 
 // Input still arriving when the terminal is handed back (mouse reports in flight)
 // is read away until the terminal answers a cursor position request sent last,
-// or, on a terminal without that request, until this much quiet; in either case
-// for at most drainLimit, as a terminal may never answer.
+// or, on a terminal without that request, until this much quiet (for at most
+// drainLimit). The answer is awaited longer: over a slow link it comes a round trip
+// later, and an answer that came after the wait would reach the shell as typed
+// text. Only a terminal that never answers pays the whole answerLimit.
 constexpr std::chrono::milliseconds drainQuiet{3};
 constexpr std::chrono::milliseconds drainLimit{100};
+constexpr std::chrono::milliseconds answerLimit{1000};
 
 // Terminfo padding ("$<5>", delays for hardware terminals of old) is not sent:
 // nothing today needs it, and it is not part of the sequence.
@@ -314,7 +317,8 @@ void CursesTerminal::Impl::handBack() {
         io.drainInput(drainQuiet, drainLimit);
     } else {
         CursorReportScanner scanner;
-        io.drainInputUntil([&](std::string_view chunk) { return scanner.feed(chunk); }, drainLimit);
+        io.drainInputUntil([&](std::string_view chunk) { return scanner.feed(chunk); },
+                           answerLimit);
     }
     io.restoreModes();
     active = false;

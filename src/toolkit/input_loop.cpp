@@ -18,7 +18,11 @@ std::optional<InputEvent> InputLoop::next() {
         quit_ = true;
         return std::nullopt;
     }
-    if (atNextEvent_) std::exchange(atNextEvent_, nullptr)();
+    // A button's release ends the click that came before it (that chose a refused
+    // entry, say): it is not yet the next event.
+    const bool release =
+        event.type == InputEvent::Type::mouse && event.mouse.action == MouseEvent::Action::release;
+    if (atNextEvent_ && !release) std::exchange(atNextEvent_, nullptr)();
     return event;
 }
 

@@ -20,7 +20,8 @@ class InputLoop {
     // Removes the idle callback and hands it back (to be put back later).
     std::function<void()> takeIdleCallback() { return std::exchange(idle_, nullptr); }
 
-    // Runs once when the next event arrives, before anyone handles it.
+    // Runs once when the next event arrives, before anyone handles it (a mouse
+    // button's release does not count).
     void atNextEvent(std::function<void()> callback) { atNextEvent_ = std::move(callback); }
 
     // The next key or mouse event; nullopt once the program was asked to end (then

@@ -94,6 +94,14 @@ TEST(JsonReader, RepeatedKeysAreListedInTheirOrderAndTheFirstOfEachCounts) {
     ASSERT_EQ(broken.problems.size(), 2u);
     EXPECT_EQ(broken.problems[0].path, "/x/y");
     EXPECT_EQ(broken.problems[1].path, "/x/z/1");
+    // A repeated key whose value never came is only the fault's place; the
+    // repeats before it still count.
+    const ReadDocument cut = readDocument(R"({"y":1,"y":2,"y":)");
+    ASSERT_EQ(cut.problems.size(), 2u);
+    EXPECT_EQ(cut.problems[0].path, "/y");
+    EXPECT_NE(cut.problems[0].text.find("doppelt"), std::string::npos);
+    EXPECT_EQ(cut.problems[1].path, "/y");
+    EXPECT_NE(cut.problems[1].text.find("kein gültiges JSON"), std::string::npos);
 }
 
 // Each key looked up among the ones before took over 4 s here even without

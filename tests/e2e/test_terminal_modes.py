@@ -210,6 +210,28 @@ def test_a_window_of_32768_rows_does_not_crash_and_stays_small():
                 "%d x %d: ended with status %r" % (rows, cols, p.status)
 
 
+def test_the_answer_to_the_exit_request_never_reaches_the_shell_over_a_slow_link():
+    """At exit q4edit asks the terminal where its cursor is and reads input away until the
+    answer; over a link with a round trip of 150 ms (ssh) that answer comes late, and read
+    after q4edit had ended it would reach the shell as typed text."""
+    game = demo_file()
+    script = ("{q} {p}; sleep 0.5; stty -icanon -echo min 0 time 2; head -c 30 | od -An -c; "
+              "echo END").format(q=Q4EDIT, p=shlex.quote(game))
+    with PtyProgram(["/bin/sh", "-c", script]) as p:
+        p.wait_for(TITLE.encode())
+        p.wait_for(b"DEMO.SAV")
+        os.write(p.master, b"\x1bd")
+        p.wait_for(b"eenden")
+        os.write(p.master, b"b")
+        p.wait_for(b"\x1b[6n")
+        time.sleep(0.15)
+        os.write(p.master, b"\x1b[25;80R")
+        p.wait_for(b"END")
+        after = p.output[p.output.rindex(b"\x1b[6n"):]
+        assert b"033" not in after and b"R" not in after.replace(b"END", b""), \
+            "the shell read the answer: %r" % after
+
+
 if __name__ == "__main__":
     require_tmux()
     if not os.path.exists(Q4EDIT):
@@ -222,4 +244,5 @@ if __name__ == "__main__":
         test_a_paste_at_the_menu_bar_opens_no_menu_and_writes_nothing,
         test_a_paste_in_a_list_moves_nothing_and_writes_nothing,
         test_a_window_of_32768_rows_does_not_crash_and_stays_small,
+        test_the_answer_to_the_exit_request_never_reaches_the_shell_over_a_slow_link,
     ])

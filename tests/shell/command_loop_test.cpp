@@ -72,6 +72,19 @@ TEST_F(ShellTest, ARefusedEntryKeepsItsGuardAndTheStatusLineSaysWhatIsMissingUnt
     EXPECT_EQ(statusRows(terminal_), (std::vector<std::string>{idle, noGame, idle, noGame, idle}));
 }
 
+TEST_F(ShellTest, ARefusedEntryChosenWithTheMouseKeepsItsNoticePastTheButtonsRelease) {
+    const std::string noGame = " Zuerst einen Spielstand öffnen: Datei / Öffnen";
+    const std::string idle = " Keine Datei geöffnet - F10 oder Alt+Buchstabe öffnet das Menü";
+    startApp();
+    terminal_.pause().click(1, 60).pause();  // "Editieren"
+    terminal_.click(3, 62).pause();          // "Charakter Werte": press, then release
+    terminal_.key(key::escape).pause().quit();
+    commandLoop(*app_, menus_);
+    EXPECT_TRUE(ran_.empty());
+    EXPECT_EQ(terminal_.bells(), 1);
+    EXPECT_EQ(statusRows(terminal_), (std::vector<std::string>{idle, noGame, idle}));
+}
+
 TEST_F(ShellTest, WithAGameOpenARefusedEntryNamesTheMissingCharacterOrSpells) {
     startApp();
     ASSERT_TRUE(
