@@ -28,8 +28,10 @@ bool replaceUnsavedEdits(q4::App& app, const std::string& path) {
     const std::vector<std::string> lines{toCp437("Die Änderungen an"), shownPath(app.game->path()),
                                          toCp437("sind nicht gespeichert. Stattdessen öffnen:"),
                                          shownPath(path)};
-    return app.toolkit.messageBox(toCp437(" Nicht gespeichert "), lines,
-                                  {toCp437(" ^Öffnen "), toCp437(" ^Abbrechen ")}) == 1;
+    // A question: keys typed before it appeared do not answer it, and Enter
+    // alone keeps the edits.
+    return app.toolkit.question(toCp437(" Nicht gespeichert "), lines,
+                                {toCp437(" ^Abbrechen "), toCp437(" ^Öffnen ")}) == 2;
 }
 
 }  // namespace
