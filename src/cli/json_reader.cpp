@@ -316,7 +316,24 @@ class StrictBuilder : public nlohmann::json_sax<Json> {
     bool failed_ = false;
 };
 
+// Empties a value's containers from the leaves up.
+void emptyFromLeaves(Json& value) {
+    if (value.is_array()) {
+        auto& elements = value.get_ref<Json::array_t&>();
+        for (Json& element : elements) emptyFromLeaves(element);
+        elements.clear();
+    } else if (value.is_object()) {
+        auto& entries = static_cast<Json::object_t::Container&>(value.get_ref<Json::object_t&>());
+        for (auto& entry : entries) emptyFromLeaves(entry.second);
+        entries.clear();
+    }
+}
+
 }  // namespace
+
+ReadDocument::~ReadDocument() {
+    if (document) emptyFromLeaves(*document);
+}
 
 ReadDocument readDocument(std::string_view text) {
     if (text.size() > documentSizeLimit) {

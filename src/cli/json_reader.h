@@ -20,6 +20,11 @@ inline constexpr int documentDepthLimit = 32;
 struct ReadDocument {
     std::optional<Json> document;  // empty when the text is no JSON at all
     Problems problems;             // duplicate keys leave a document and problems
+
+    ReadDocument() = default;
+    ReadDocument(ReadDocument&&) = default;
+    ReadDocument& operator=(ReadDocument&&) = default;
+    ~ReadDocument();
 };
 
 ReadDocument readDocument(std::string_view text);
