@@ -29,12 +29,15 @@ std::string shownName(const std::string& path) {
 int fail(Output& output, int status, std::string_view code, const std::string& path,
          const std::string& headline, const std::string& reason) {
     if (output.json) {
+        // The same keys as a refused document's errors, so a script reads both alike.
         Json error = Json::object({{"zeiger", nullptr},
                                    {"code", code},
                                    {"meldung", headline + ": " + reason},
+                                   {"person", nullptr},
                                    {"datei", shownName(path)}});
         output.out += jsonText(Json::object({{"format", "q4edit-fehler/1"},
                                              {"status", status},
+                                             {"anzahl", 1},
                                              {"fehler", Json::array({std::move(error)})}})) +
                       "\n";
         return status;

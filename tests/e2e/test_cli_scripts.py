@@ -187,9 +187,13 @@ def test_json_errors_name_pointer_code_person_and_saved_game():
     assert report["status"] == 1
     assert report["fehler"] == [{"zeiger": "/personen/0/kraft/aktuell", "code": "bereich",
                                  "meldung": "300 liegt nicht in 0 bis 255", "person": 2, "datei": path}]
+    refused_keys = (list(report), list(report["fehler"][0]))
     status, out, _ = run("set", "--json", os.path.join(WORK, "NONE.SAV"), "/partei/gold=1")
     report = json.loads(out)
     assert status == 3 and report["status"] == 3 and report["fehler"][0]["code"] == "oeffnen"
+    # a saved game's failure has the keys of a refused document's error, person null
+    assert (list(report), list(report["fehler"][0])) == refused_keys, report
+    assert report["anzahl"] == 1 and report["fehler"][0]["person"] is None
     status, out, _ = run("import", "--json", path, stdin=b"[1e400]")
     assert status == 1 and json.loads(out)["fehler"][0]["code"] == "bereich"
 

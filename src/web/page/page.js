@@ -279,6 +279,14 @@ if ('showDirectoryPicker' in window) {
   });
 }
 
+// A click anywhere but on the page's own controls gives the screen the
+// focus back, so the keys never go to the browser unexpectedly.
+document.addEventListener('mousedown', (event) => {
+  if (event.target === canvas || event.target.closest('button, label, input, a')) return;
+  event.preventDefault();
+  canvas.focus();
+});
+
 // A file dropped anywhere on the page is the editor's, never the browser's
 // (which would open or download it instead).
 document.addEventListener('dragover', (event) => {
@@ -385,6 +393,7 @@ async function load() {
   watchPixelDensity();
   attachInput(canvas, { queue, keyCode, cellAt: (x, y) => screen.cellAt(x, y), screenText });
   await start();
+  $('loading').remove();
   mirrorText();
 }
 
