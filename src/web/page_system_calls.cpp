@@ -27,6 +27,13 @@ EM_ASYNC_JS(int, q4_page_refresh, (const char* path),
 // asks the user when it has not decided yet.
 EM_ASYNC_JS(int, q4_page_write_permission, (const char* path, int ask),
             { return await Module.q4page.writePermission(UTF8ToString(path), ask != 0); });
+
+// A save of this file begins (it is locked) or ends: for a file of the user's
+// folder the browser is asked for the means to write it before anything is
+// written. Returns 0, or why it cannot be written (see pageError).
+EM_ASYNC_JS(int, q4_page_begin_save, (const char* path),
+            { return await Module.q4page.beginSave(UTF8ToString(path)); });
+EM_ASYNC_JS(void, q4_page_end_save, (), { await Module.q4page.endSave(); });
 // clang-format on
 
 namespace q4::web {
@@ -134,12 +141,21 @@ int PageSystemCalls::fcntlLock(int fd, int command, struct flock* lock) {
             errno = EPERM;
             return -1;
         }
+        // The browser refusing to write at all leaves the file as it was: the
+        // save fails here, where nothing has been written yet. (EACCES at a
+        // lock would mean "locked by another", so a refusal is EPERM.)
+        if (const int failed = saving_ ? q4_page_begin_save(saving_->c_str()) : 0; failed != 0) {
+            saving_.reset();
+            errno = failed == 1 ? EPERM : pageError(failed);
+            return -1;
+        }
     }
     return SystemCalls::fcntlLock(fd, command, lock);
 }
 
 std::optional<std::string> PageSystemCalls::takeSaveWithoutWrites() {
     std::optional<std::string> path = std::exchange(saving_, std::nullopt);
+    if (path) q4_page_end_save();  // a save that stopped before writing
     if (flushed_) path.reset();
     flushed_ = false;
     return path;

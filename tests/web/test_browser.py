@@ -189,10 +189,18 @@ def test_save_refused_by_the_folder_keeps_file_and_edits():
     # (the browser's answer when asked at opening, what the status line then says,
     # the reason the message gives): denied at once opens the file read-only; asked
     # at the save, the browser refuses there.
-    for permission, status, reason in (("denied", "schreibgeschützt", "Die Datei ist schreibgeschützt"),
-                                       ("prompt", None, "nicht erlaubt")):
+    # A browser that refuses to write the file at all has changed nothing of it,
+    # and the message must not say otherwise.
+    refusal = "FileSystemFileHandle.prototype.createWritable = async () => {" \
+              " throw new DOMException('refused', 'NotAllowedError'); };"
+    for permission, status, reason, page in (
+            ("denied", "schreibgeschützt", "Die Datei ist schreibgeschützt", None),
+            ("prompt", None, "nicht erlaubt", None),
+            ("granted", None, "nicht erlaubt", refusal)):
         b.load()
         b.folder({"SPIEL1.SAV": before}, permission=permission)
+        if page:
+            b.driver.execute_script(page)
         b.send("Alt+D", "type:ö")
         b.wait_for("Datei Öffnen")
         b.send("type:SPIEL1.SAV", "Enter")
@@ -202,7 +210,8 @@ def test_save_refused_by_the_folder_keeps_file_and_edits():
         edit_kraft(b, 201)
         b.send("Alt+D", "type:s")
         text = b.wait_for("NICHT gespeichert")
-        assert reason in text, "%s: the reason is missing:\n%s" % (permission, text)
+        assert reason in text and "ungewiss" not in text, \
+            "%s: the reason is missing or wrong:\n%s" % (permission, text)
         b.send("Enter")
         assert b.folder_file("SPIEL1.SAV") == before, "%s: the file changed" % permission
         b.send("Alt+E", "type:c")
@@ -226,6 +235,19 @@ def test_a_file_given_during_a_dialog_waits_for_it():
     b.send("Esc")
     b.idle()
     assert "/Spiele/DEMO.SAV" in b.screen()["rows"][24], "not opened after the dialog closed"
+
+
+def test_a_file_dropped_anywhere_on_the_page_is_opened():
+    b = browser()
+    _, data = demo_bytes()
+    for element in ("screen", "bar", "stage"):  # the screen, the bar, the margin beside it
+        b.load()
+        taken = b.drop_file(element, "ABGELEGT.SAV", data)
+        assert taken["dragover"] and taken["drop"], \
+            "a drop on #%s is left to the browser (it would open the file itself): %s" % (element, taken)
+        b.idle()
+        assert "/Spiele/ABGELEGT.SAV" in b.screen()["rows"][24], \
+            "dropped on #%s, not opened: %r" % (element, b.screen()["rows"][24])
 
 
 def test_a_short_file_is_refused_and_the_open_game_stays():
@@ -316,8 +338,48 @@ def test_beenden_ends_and_the_page_starts_again():
     b.wait_for("Beenden")  # the new program takes keys
 
 
-# (window width, height, device pixel ratio)
-WINDOWS = [(1024, 768, 1), (1600, 900, 1), (600, 1000, 1), (1280, 800, 2), (1000, 700, 1.25)]
+# (the site's file, what becomes of it, what the page must then say)
+BROKEN_SITES = [
+    ("q4edit.wasm", 1000, "q4edit.wasm ist unvollständig oder beschädigt"),
+    ("q4edit.wasm", None, "q4edit.wasm fehlt auf dem Server (HTTP 404)"),
+    ("vga8x16.psf", None, "vga8x16.psf fehlt auf dem Server (HTTP 404)"),
+    ("vga8x16.psf", 100, "vga8x16.psf ist beschädigt"),
+    ("q4edit.js", None, "q4edit.js fehlt auf dem Server"),
+]
+
+
+def test_a_broken_site_says_why_in_german():
+    import shutil
+    b = browser()
+    problems = []
+    for name, keep, expected in BROKEN_SITES:
+        copy = os.path.join(tmuxlib.work_directory("q4web-broken-"), "site")
+        shutil.copytree(weblib.site_directory(), copy)
+        path = os.path.join(copy, name)
+        if keep is None:
+            os.remove(path)
+        else:
+            os.truncate(path, keep)
+        site = weblib.Site(copy)
+        try:
+            b.driver.get(site.url)
+            notice = b.run_async("""
+                for (let i = 0; i < 200 && !document.getElementById('notice').textContent; i++)
+                    await new Promise(r => setTimeout(r, 25));
+                return document.getElementById('notice').textContent;""")
+        finally:
+            site.close()
+        if not notice.startswith("q4edit kann nicht starten: " + expected) \
+                or not notice.endswith("Bitte die Seite neu laden.") \
+                or any(word in notice for word in ("Error", "Aborted", "ASSERTIONS")):
+            problems.append("%s %s: %r" % (name, "missing" if keep is None else "cut", notice))
+    assert not problems, "\n".join(problems)
+
+
+# (window width, height, device pixel ratio), one after the other: the last one
+# changes the pixel density alone (another monitor, the browser's zoom).
+WINDOWS = [(1024, 768, 1), (1600, 900, 1), (600, 1000, 1), (1280, 800, 2), (1000, 700, 1.25),
+           (1000, 700, 1)]
 
 
 def test_screen_fits_the_window_and_keeps_its_proportions():
@@ -360,6 +422,7 @@ TESTS = [
     test_ctrl_c_keeps_its_browser_meaning_and_copies_the_screen,
     test_file_dialog_lists_the_folders_saved_games,
     test_save_changes_exactly_the_edited_field,
+    test_a_file_dropped_anywhere_on_the_page_is_opened,
     test_a_short_file_is_refused_and_the_open_game_stays,
     test_save_refused_by_the_folder_keeps_file_and_edits,
     test_a_file_given_during_a_dialog_waits_for_it,
@@ -367,6 +430,7 @@ TESTS = [
     test_leaving_asks_only_while_an_edit_is_unsaved,
     test_beenden_ends_and_the_page_starts_again,
     test_screen_fits_the_window_and_keeps_its_proportions,
+    test_a_broken_site_says_why_in_german,
 ]
 
 if __name__ == "__main__":

@@ -328,11 +328,30 @@ class Browser:
                                  " ({name: d.name, bytes: base64(new Uint8Array(d.bytes))}));")
         return [(d["name"], base64.b64decode(d["bytes"])) for d in offered]
 
+    def drop_file(self, element_id, name, data):
+        """Drops a file on the page's element, as a user dragging it from the
+        desktop; whether the page took the dragover and the drop from the browser."""
+        return self.run_async("""
+            const [id, name, data] = args;
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([Uint8Array.from(atob(data), c => c.charCodeAt(0))], name));
+            const target = document.getElementById(id), box = target.getBoundingClientRect();
+            const at = {clientX: box.left + 2, clientY: box.bottom - 2};
+            const taken = {};
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+                const event = new DragEvent(type, {bubbles: true, cancelable: true,
+                                                   dataTransfer: transfer, ...at});
+                target.dispatchEvent(event);
+                taken[type] = event.defaultPrevented;
+            }
+            return taken;
+        """, element_id, name, base64.b64encode(data).decode())
+
     # -- an OPFS folder ---------------------------------------------------------------
     def folder(self, files, directories=(), permission=None):
         """Empties the page's private folder (OPFS), puts `files` ({name: bytes}) and
         empty `directories` into it and hands it to the page as the chosen folder.
-        `permission` ("denied", "prompt") stands in for the browser's answer about
+        `permission` ("granted", "denied", "prompt") stands in for the browser's answer about
         writing there, as for a folder of the disk the user did not allow."""
         encoded = {name: base64.b64encode(data).decode() for name, data in files.items()}
         self.run_async("""

@@ -13,6 +13,7 @@ const LISTING_FRESH_MS = 1000;
 function failure(error) {
   switch (error && error.name) {
     case 'NotAllowedError':
+    case 'NoModificationAllowedError':
     case 'SecurityError':
       return FAILED.permission;
     case 'QuotaExceededError':
@@ -89,6 +90,7 @@ export class PickedFolders {
     this.fileSystem = fileSystem;
     this.folders = []; // {path, handle}
     this.listedAt = new Map(); // directory -> when it was last mirrored
+    this.saving = null; // {path, handle, writable} of the save under way
   }
 
   // The folder of this handle, added under a name of its own when new.
@@ -261,6 +263,32 @@ export class PickedFolders {
     }
   }
 
+  // A save begins: the browser is asked for the means to write the file
+  // before anything is written, so that a refusal leaves the file as it was
+  // and says so. 0, or why the file cannot be written (nothing of it changed).
+  async beginSave(path) {
+    await this.endSave();
+    const found = this.find(path);
+    if (!found) return 0;
+    try {
+      const parent = await directoryHandle(found.folder, found.names.slice(0, -1));
+      const handle = await parent.getFileHandle(found.names[found.names.length - 1]);
+      const writable = await handle.createWritable({ keepExistingData: true });
+      this.saving = { path, handle, writable };
+      return 0;
+    } catch (e) {
+      return failure(e);
+    }
+  }
+
+  // A save ends without writing (or a new one begins): the browser drops
+  // what was prepared for it; the file stays as it was.
+  async endSave() {
+    const saving = this.saving;
+    this.saving = null;
+    if (saving) await saving.writable.abort().catch(() => {});
+  }
+
   // Writes `ranges` ([offset, length, ...]) of the file's copy into the
   // folder's file; nothing else of it changes. 0, or why it failed.
   async writeBack(path, ranges) {
@@ -269,9 +297,15 @@ export class PickedFolders {
     const bytes = FS.readFile(path);
     let writable = null;
     try {
-      const parent = await directoryHandle(found.folder, found.names.slice(0, -1));
-      const handle = await parent.getFileHandle(found.names[found.names.length - 1]);
-      writable = await handle.createWritable({ keepExistingData: true });
+      let handle;
+      if (this.saving && this.saving.path === path) {
+        ({ handle, writable } = this.saving);
+        this.saving = null;
+      } else {
+        const parent = await directoryHandle(found.folder, found.names.slice(0, -1));
+        handle = await parent.getFileHandle(found.names[found.names.length - 1]);
+        writable = await handle.createWritable({ keepExistingData: true });
+      }
       for (let i = 0; i + 1 < ranges.length; i += 2) {
         const [offset, length] = [ranges[i], ranges[i + 1]];
         await writable.write({ type: 'write', position: offset,

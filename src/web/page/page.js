@@ -84,6 +84,8 @@ const q4page = {
     if (!folders.find(path)) offerDownload(baseName(path), module.FS.readFile(path));
   },
   writePermission: (path, ask) => folders.writePermission(path, ask),
+  beginSave: (path) => folders.beginSave(path),
+  endSave: () => folders.endSave(),
   refreshFile: (path) => folders.refreshFile(path),
   mirrorDirectory: (directory) => folders.mirrorDirectory(directory),
   mirrorEntry: (path) => folders.mirrorEntry(path),
@@ -332,12 +334,27 @@ function fitScreen() {
 }
 window.addEventListener('resize', fitScreen);
 
+let fittedRatio = 0;
+
+function fitScreenToRatio() {
+  if (window.devicePixelRatio === fittedRatio) return;
+  fittedRatio = window.devicePixelRatio;
+  fitScreen();
+}
+
 function watchPixelDensity() {
   const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
   query.addEventListener('change', () => {
-    fitScreen();
+    fitScreenToRatio();
     watchPixelDensity();
   }, { once: true });
+}
+
+// Chromium changes the ratio without any event when it emulates another
+// screen: one look per frame catches that too (a frame is not painted for it).
+function checkPixelDensityEachFrame() {
+  fitScreenToRatio();
+  window.requestAnimationFrame(checkPixelDensityEachFrame);
 }
 
 // ----- starting the program ----------------------------------------------------
@@ -377,20 +394,50 @@ $('restart').addEventListener('click', () => {
   start().catch(failed);
 });
 
+// Why the page cannot start, in the player's words (the details go to the
+// browser's console).
+class StartFailure extends Error {}
+
 function failed(error) {
-  say(`q4edit kann nicht starten: ${error && error.message ? error.message : error}`);
+  console.error(error);
+  const why = error instanceof StartFailure ? error.message
+    : 'ein unerwarteter Fehler (Einzelheiten in der Konsole des Browsers)';
+  say(`q4edit kann nicht starten: ${why}. Bitte die Seite neu laden.`);
+  const loading = $('loading');
+  if (loading) loading.remove(); // its hint is for pages whose scripts never run
+}
+
+async function fetchPart(name) {
+  let response;
+  try {
+    response = await fetch(name);
+  } catch (e) {
+    throw new StartFailure(`${name} ließ sich nicht laden (keine Verbindung zum Server?)`);
+  }
+  if (!response.ok) throw new StartFailure(`${name} fehlt auf dem Server (HTTP ${response.status})`);
+  return response.arrayBuffer();
 }
 
 async function load() {
-  const [font, wasm] = await Promise.all([
-    fetch('vga8x16.psf').then((r) => r.arrayBuffer()),
-    fetch('q4edit.wasm').then((r) => r.arrayBuffer()),
-  ]);
+  if (typeof createQ4edit !== 'function') {
+    throw new StartFailure('q4edit.js fehlt auf dem Server oder ist beschädigt');
+  }
+  const [font, wasm] = await Promise.all([fetchPart('vga8x16.psf'), fetchPart('q4edit.wasm')]);
+  if (!WebAssembly.validate(wasm)) {
+    throw new StartFailure('q4edit.wasm ist unvollständig oder beschädigt');
+  }
   wasmBinary = wasm;
-  screen = new ScreenPainter(canvas, $('cursor'), glyphsOfPsf(font));
+  let glyphs;
+  try {
+    glyphs = glyphsOfPsf(font);
+  } catch (e) {
+    throw new StartFailure(`vga8x16.psf ist beschädigt (${e.message})`);
+  }
+  screen = new ScreenPainter(canvas, $('cursor'), glyphs);
   screen.onPaint(mirrorText);
-  fitScreen();
+  fitScreenToRatio();
   watchPixelDensity();
+  checkPixelDensityEachFrame();
   attachInput(canvas, { queue, keyCode, cellAt: (x, y) => screen.cellAt(x, y), screenText });
   await start();
   $('loading').remove();

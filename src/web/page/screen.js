@@ -226,7 +226,8 @@ export class ScreenPainter {
 // The glyphs of a PSF (version 1) font of 256 glyphs, 8 pixels wide.
 export function glyphsOfPsf(buffer) {
   const bytes = new Uint8Array(buffer);
-  if (bytes[0] !== 0x36 || bytes[1] !== 0x04 || bytes[3] !== CELL_H) {
+  if (bytes[0] !== 0x36 || bytes[1] !== 0x04 || bytes[3] !== CELL_H ||
+      bytes.length < 4 + 256 * CELL_H) {
     throw new Error('Die Schrift ist keine 8 × 16-PSF-Schrift');
   }
   return bytes.subarray(4, 4 + 256 * CELL_H);
