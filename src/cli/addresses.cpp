@@ -161,10 +161,9 @@ std::optional<Assignment> readAssignment(const std::string& argument, Problems& 
     return assignment;
 }
 
-std::optional<Json> assignmentDocument(const std::vector<Assignment>& assignments,
-                                       const PartyModel& model, Problems& problems) {
+Json assignmentDocument(const std::vector<Assignment>& assignments, const PartyModel& model,
+                        Problems& problems) {
     DocumentBuilder builder(model, problems);
-    const std::size_t before = problems.size();
     std::set<std::string> seen;
     for (const Assignment& assignment : assignments) {
         if (!seen.insert(assignment.pointer).second) {
@@ -174,7 +173,6 @@ std::optional<Json> assignmentDocument(const std::vector<Assignment>& assignment
         }
         builder.assign(assignment);
     }
-    if (problems.size() != before) return std::nullopt;
     return std::move(builder.document);
 }
 

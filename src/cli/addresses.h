@@ -35,8 +35,9 @@ std::optional<Assignment> readAssignment(const std::string& argument, Problems& 
 // pointers, so that import's problems name those same pointers: the persons
 // and item slots before an addressed one stand with only their "platz" or
 // "nummer", and a flag list's other values are the model's. A pointer that
-// leads nowhere in the document is a problem.
-std::optional<Json> assignmentDocument(const std::vector<Assignment>& assignments,
-                                       const PartyModel& model, Problems& problems);
+// leads nowhere in the document (or stands twice) is a problem, and the
+// document holds the other assignments, so that import names their problems too.
+Json assignmentDocument(const std::vector<Assignment>& assignments, const PartyModel& model,
+                        Problems& problems);
 
 }  // namespace q4::cli

@@ -293,9 +293,9 @@ int setCommand(const Invocation& invocation, Output& output, SystemCalls& calls)
     if (!problems.empty()) return refuse(output, what, file, problems);
     Application application(file, invocation, output, calls);
     if (!application.open()) return application.status();
-    std::optional<Json> document = assignmentDocument(assignments, application.model(), problems);
-    if (!document) return refuse(output, what, file, problems);
-    return application.apply(*document, {}, what);
+    // Assignments without an address are listed with the problems of the others' values.
+    const Json document = assignmentDocument(assignments, application.model(), problems);
+    return application.apply(document, std::move(problems), what);
 }
 
 int schemaCommand(const Invocation&, Output& output) {

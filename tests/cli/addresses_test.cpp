@@ -40,8 +40,7 @@ Json documentOf(const std::vector<std::string>& arguments, Problems& problems) {
         if (auto assignment = readAssignment(argument, problems))
             assignments.push_back(*assignment);
     }
-    return assignmentDocument(assignments, test::modelOf(test::randomImage(3)), problems)
-        .value_or(Json());
+    return assignmentDocument(assignments, test::modelOf(test::randomImage(3)), problems);
 }
 
 TEST(Addresses, AssignmentsBecomeADocumentAtTheSamePointers) {

@@ -135,6 +135,14 @@ def test_set_takes_names_and_codes_all_or_nothing_and_dry_run_shows_the_addresse
     message = err.decode()
     assert status == 1 and read_bytes(path) == before, message
     assert "gold: erwartet ZEIGER=WERT" in message, message
+    # once each has the form POINTER=VALUE, a wrong address and a wrong value are named together
+    status, _, err = run("set", path, "/partei/gold=2", "/personen/1/kraft/aktuell=300",
+                         "/personen/1/silber=1", "/personen/30/kraft/aktuell=1", "/partei/gold=3")
+    message = err.decode()
+    assert status == 1 and read_bytes(path) == before, message
+    for named in ("/personen/1/kraft/aktuell: 300 liegt nicht", "/personen/1/silber: ",
+                  "/personen/30/kraft/aktuell: kein Feld", "/partei/gold: wird zweimal gesetzt"):
+        assert named in message, (named, message)
     status, _, err = run("set", path, "/partei/gold=2", "/personen/1/kraft/aktuell=300")
     message = err.decode()
     assert status == 1 and read_bytes(path) == before

@@ -5,6 +5,7 @@ FILE, slots for show, and the addresses of the export's values for set's POINTER
 import json
 import os
 import shlex
+import shutil
 import subprocess
 
 from tmuxlib import BUILD_DIR, Q4EDIT, SOURCE_DIR, Skipped, run_tests, work_directory, write_demo_game
@@ -14,11 +15,13 @@ SCRIPT = os.path.join(SOURCE_DIR, "completion", "q4edit")
 WORK = work_directory("q4e2e-completion-")
 
 
-def complete(line, path=BUILD_DIR):
-    """What completing the last word of `line` (q4edit ...) offers, sorted."""
+def complete(line, path=BUILD_DIR, words=None):
+    """What completing the last word of `line` (q4edit ...) offers, sorted. `words`: the
+    words as bash hands them over, quotes and backslashes kept (else split from `line`)."""
     if not os.path.exists(FRAMEWORK):
         raise Skipped("bash-completion is not installed (apt-get install bash-completion)")
-    words = shlex.split(line) + ([""] if line.endswith(" ") else [])
+    if words is None:
+        words = shlex.split(line) + ([""] if line.endswith(" ") else [])
     script = "\n".join([
         ". %s" % FRAMEWORK,
         ". %s" % shlex.quote(SCRIPT),
@@ -85,6 +88,12 @@ def test_set_offers_every_value_of_the_export_as_pointer_and_equals_sign():
     assert complete("q4edit set SET.SAV /partei/go") == ["/partei/gold="]
     assert complete("q4edit set SET.SAV /partei/gold=5 /partei/ed") == ["/partei/edelsteine="]
     assert complete("q4edit set SET.SAV /partei/gold=") == []  # the value is the user's
+    # a name with a blank, as the shell takes it: escaped or quoted
+    shutil.copyfile(game, os.path.join(WORK, "MY GAME.SAV"))
+    for typed in ("MY\\ GAME.SAV", '"MY GAME.SAV"', "'MY GAME.SAV'"):
+        line = "q4edit set %s /partei/go" % typed
+        got = complete(line, words=["q4edit", "set", typed, "/partei/go"])
+        assert got == ["/partei/gold="], (line, got)
 
 
 if __name__ == "__main__":
