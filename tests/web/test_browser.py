@@ -338,6 +338,38 @@ def test_beenden_ends_and_the_page_starts_again():
     b.wait_for("Beenden")  # the new program takes keys
 
 
+# (keys after opening the game, what a screen reader is told has the focus)
+FOCUS_ANNOUNCED = [
+    (("Alt+E",), "Charakter Werte"),  # a pull-down opens on its first entry
+    (("Alt+E", "Down"), "Elementwiederstände"),
+    (("Alt+P",), "Siegfried"),
+    (("Alt+P", "Enter", "Alt+E", "type:c", "Tab"), "Intellekt 10 / 11"),  # a number field
+    (("Alt+P", "Enter", "Alt+E", "type:w"), "1"),  # the item editor's first list
+    (("Alt+P", "Enter", "Alt+E", "type:w", "Tab"), "Silber"),
+    (("Alt+P", "Enter", "Alt+E", "type:w", "Tab", "Down"), "Stahl"),
+    (("Alt+P", "Enter", "Alt+E", "type:t"), "[ ] Diebstahl"),  # a check list
+    (("Alt+P", "Enter", "Alt+E", "type:t", "Down", "Space"), "[X] Waffenmeister"),
+]
+
+
+def test_the_focus_is_announced():
+    b = browser()
+    path, _ = demo_bytes()
+    problems = []
+    for keys, expected in FOCUS_ANNOUNCED:
+        b.load()
+        b.pick_file(path)
+        b.send(*keys)
+        b.idle()
+        # The announcement is written when the frame is painted.
+        announced = b.run_async("""
+            for (let i = 0; i < 2; i++) await new Promise(r => requestAnimationFrame(r));
+            return document.getElementById('focus-line').textContent;""")
+        if announced != expected:
+            problems.append("%s: %r, not %r" % (" ".join(keys), announced, expected))
+    assert not problems, "\n".join(problems)
+
+
 # (the site's file, what becomes of it, what the page must then say)
 BROKEN_SITES = [
     ("q4edit.wasm", 1000, "q4edit.wasm ist unvollständig oder beschädigt"),
@@ -431,6 +463,7 @@ TESTS = [
     test_beenden_ends_and_the_page_starts_again,
     test_screen_fits_the_window_and_keeps_its_proportions,
     test_a_broken_site_says_why_in_german,
+    test_the_focus_is_announced,
 ]
 
 if __name__ == "__main__":

@@ -160,23 +160,29 @@ function mirrorText(painter, changed) {
 
 // Frame and shadow characters say nothing to a listener.
 const FRAME_CHARS = /[\u2500-\u259f]+/g;
+const FRAME_CHAR = /[\u2500-\u259f]/;
 
-// What has the focus: the row of the cursor in a field; else, after a move
-// in a menu or list, the highlighted entry: of the few rows that changed,
-// the run of cells on the background that is rarest on the screen.
+// What has the focus: the row of the cursor in a field; else, when a menu
+// or list opens or its highlight moves, the highlighted entry: of the
+// letters that changed, the run of cells on the background that is rarest
+// on the screen (frames and shadows are never an entry).
 function focusText(rows, changed) {
   const clean = (text) => text.replace(FRAME_CHARS, ' ').replace(/\s+/g, ' ').trim();
   if (screen.cursor.visible) return clean(rows[screen.cursor.row - 1]);
   const background = (index) => screen.attrs[index] >> 4;
   const changedRows = new Set([...changed].map((index) => (index / COLS) | 0));
   changedRows.delete(ROWS - 1);
-  if (changedRows.size === 0 || changedRows.size > 3) return '';
+  // The menu bar is drawn again with every pull-down and dialog: below it
+  // is where the focus went.
+  if (changedRows.size > 1) changedRows.delete(0);
+  if (changedRows.size === 0) return '';
   const uses = new Map();
   for (let i = 0; i < COLS * (ROWS - 1); ++i) uses.set(background(i), (uses.get(background(i)) || 0) + 1);
   let best = null;
   for (const index of changed) {
     const row = (index / COLS) | 0;
-    if (row === ROWS - 1 || rows[row][index - row * COLS] === ' ') continue;
+    const char = rows[row][index - row * COLS];
+    if (!changedRows.has(row) || char === ' ' || FRAME_CHAR.test(char)) continue;
     const count = uses.get(background(index));
     if (!best || count < best.count) best = { index, count };
   }
