@@ -250,6 +250,32 @@ def test_a_file_dropped_anywhere_on_the_page_is_opened():
             "dropped on #%s, not opened: %r" % (element, b.screen()["rows"][24])
 
 
+# (the browser's error reading a given file, what the page says)
+UNREADABLE = [
+    ("NotReadableError", "vom Browser nicht lesbar"),
+    ("NotFoundError", "nicht mehr vorhanden"),
+]
+
+
+def test_a_file_the_browser_cannot_read_is_reported_in_german():
+    b = browser()
+    _, data = demo_bytes()
+    problems = []
+    for error, expected in UNREADABLE:
+        b.load()
+        b.driver.execute_script("File.prototype.arrayBuffer = async () => {"
+                                " throw new DOMException('unreadable', arguments[0]); };", error)
+        b.drop_file("screen", "WEG.SAV", data)
+        notice = b.run_async("""
+            for (let i = 0; i < 100 && !document.getElementById('notice').textContent; i++)
+                await new Promise(r => setTimeout(r, 20));
+            return document.getElementById('notice').textContent;""")
+        if not notice.startswith("Die Datei „WEG.SAV“ kann nicht geöffnet werden: ") \
+                or expected not in notice or "unreadable" in notice:
+            problems.append("%s: %r" % (error, notice))
+    assert not problems, "\n".join(problems)
+
+
 def test_a_short_file_is_refused_and_the_open_game_stays():
     b = browser()
     b.load()
@@ -455,6 +481,7 @@ TESTS = [
     test_file_dialog_lists_the_folders_saved_games,
     test_save_changes_exactly_the_edited_field,
     test_a_file_dropped_anywhere_on_the_page_is_opened,
+    test_a_file_the_browser_cannot_read_is_reported_in_german,
     test_a_short_file_is_refused_and_the_open_game_stays,
     test_save_refused_by_the_folder_keeps_file_and_edits,
     test_a_file_given_during_a_dialog_waits_for_it,

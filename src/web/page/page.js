@@ -229,13 +229,30 @@ async function openBytes(name, bytes) {
   return queue.idle();
 }
 
+// Why the browser could not read a given file, in the player's words.
+function readFailure(error) {
+  switch (error && error.name) {
+    case 'NotFoundError':
+      return 'nicht mehr vorhanden';
+    case 'NotReadableError':
+    case 'SecurityError':
+      return 'vom Browser nicht lesbar (verschoben, geändert oder ohne Leserecht?)';
+    case 'RangeError':
+    case 'NotSupportedError':
+      return 'zu groß für den Speicher des Browsers';
+    default:
+      return 'vom Browser nicht lesbar';
+  }
+}
+
 async function openFile(file) {
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (e) {
     // too large for the page's memory, or gone meanwhile: the loader never sees it
-    say(`Die Datei „${file.name}“ kann nicht gelesen werden: ${e.message}`);
+    console.error(e);
+    say(`Die Datei „${file.name}“ kann nicht geöffnet werden: ${readFailure(e)}.`);
     return;
   }
   await openBytes(file.name, bytes);
@@ -313,7 +330,8 @@ document.addEventListener('drop', async (event) => {
     if (picked && picked.kind === 'directory') await useDirectory(picked);
     else if (file) await openFile(file);
   } catch (e) {
-    say(`Das Abgelegte kann nicht geöffnet werden: ${e.message}`);
+    console.error(e);
+    say(`Das Abgelegte kann nicht geöffnet werden: ${readFailure(e)}.`);
   }
 });
 
