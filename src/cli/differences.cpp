@@ -20,7 +20,7 @@ std::string shownValue(const Field& field, const PartyModel& model, int slot, in
     if (field.shape == FieldShape::flags) {
         const std::vector<std::string>& names = flagNames(field, model, slot);
         if (static_cast<std::size_t>(element) < names.size()) {
-            text += flagHeld(field, value) ? " (" : " (nicht ";
+            text += isHeld(value, field.held) ? " (" : " (nicht ";
             text += names[static_cast<std::size_t>(element)] + ")";
         }
         return text;

@@ -346,7 +346,7 @@ class Importer {
         if (!complete) return;
         for (int e = 0; e < field.count; ++e) {
             const std::int64_t current = fieldValue(original_, field, slot, e);
-            const bool held = flagHeld(field, current);
+            const bool held = isHeld(current, field.held);
             std::int64_t proposed = current;
             if (named[static_cast<std::size_t>(e)] && !held) proposed = 1;
             if (!named[static_cast<std::size_t>(e)] && held) proposed = 0;

@@ -17,7 +17,7 @@ void writeFlags(const Field& field, const PartyModel& model, int slot, DocumentS
     } else {
         out.beginArray(Layout::oneLine);
         for (int e = 0; e < field.count && static_cast<std::size_t>(e) < names.size(); ++e) {
-            if (flagHeld(field, fieldValue(model, field, slot, e)))
+            if (isHeld(fieldValue(model, field, slot, e), field.held))
                 out.tableText(names[static_cast<std::size_t>(e)]);
         }
         out.end();

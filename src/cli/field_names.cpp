@@ -155,10 +155,6 @@ const std::vector<std::string>& flagNames(const Field& field, const PartyModel& 
     return labelled[static_cast<std::size_t>(&field - fieldCatalogue().data())];
 }
 
-bool flagHeld(const Field& field, std::int64_t value) {
-    return isHeld(value, field.held);
-}
-
 std::vector<int> flagsNamed(const std::vector<std::string>& names, std::string_view text) {
     return matches(names, text);
 }

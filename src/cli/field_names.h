@@ -27,8 +27,6 @@ std::vector<int> codesNamed(NameTableId table, std::string_view text);
 // The names of a flags field's elements for this slot: skills, the spells of
 // the character's class, keys, quest items; empty for a class without spells.
 const std::vector<std::string>& flagNames(const Field& field, const PartyModel& model, int slot);
-// Under the field's held rule: skills and spells from 1 up, keys and quest items at exactly 1.
-bool flagHeld(const Field& field, std::int64_t value);
 // The elements whose name is `text` (exact spelling first, else without
 // regard to case).
 std::vector<int> flagsNamed(const std::vector<std::string>& names, std::string_view text);

@@ -91,7 +91,7 @@ std::vector<std::string> heldNames(const PartyModel& model, const Field& field, 
     const std::vector<std::string>& names = flagNames(field, model, slot);
     std::vector<std::string> held;
     for (int e = 0; e < field.count && static_cast<std::size_t>(e) < names.size(); ++e) {
-        if (flagHeld(field, fieldValue(model, field, slot, e))) {
+        if (isHeld(fieldValue(model, field, slot, e), field.held)) {
             held.push_back(names[static_cast<std::size_t>(e)]);
         }
     }
