@@ -1,4 +1,7 @@
 #pragma once
+// A growing array of plain values whose growth reallocates in place where the C
+// library can (large blocks are remapped, not copied), so a list that grows to
+// many megabytes never holds its old and new copy at once.
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +10,6 @@
 
 namespace q4 {
 
-// A growing array of plain values whose growth reallocates in place where the C
-// library can (large blocks are remapped, not copied), so a list that grows to
-// many megabytes never holds its old and new copy at once.
 template <typename T>
 class PlainArray {
     static_assert(std::is_trivially_copyable_v<T>);
